@@ -1,0 +1,35 @@
+// What the machine object reaches in the main window and the interpreter, as
+// small interfaces so that the machine is tested without a window.
+#pragma once
+#include <cstdint>
+
+#include "machine/types.h"
+
+class IMachineHost {
+ public:
+  virtual ~IMachineHost() = default;
+  // State of the check box "Dauerstrom an Schrittmotoren".
+  virtual bool boDauerstrom() { return false; }
+  // Zero corner of the settings tab: 0 front left, 1 front right, 2 back left, 3 back right, 4 centre.
+  virtual int iNullpunktEcke() { return 0; }
+  // Relay toggles of the main window (speed codes 20 and 21).
+  virtual void ButtonSpindelToggle() {}
+  virtual void ButtonKuehlToggle() {}
+  // Caption of the tool-measuring button; SetzeUngeeicht also marks the sensor uncalibrated.
+  virtual void SetzelaengenSensorGeeicht(TSetzeSensor) {}
+  // Emulation: controls, main timer, progress bars and the emulate button's caption.
+  virtual void EnableDisableOutput() {}
+  virtual void SetTimer() {}
+  virtual void SetProgress(uint8_t /*byProzent*/) {}
+  virtual void SetEmulButtonCaption() {}
+};
+
+// The interpreter as the emulation pulls it.
+class IEmulationProgramm {
+ public:
+  virtual ~IEmulationProgramm() = default;
+  virtual void NextMove(TPunkt& areZiel, TBewegart& iBewegart) = 0;
+  virtual uint8_t byProzentFertig() = 0;
+  // ResetProgramm(fraesen): ready for a real run from the start.
+  virtual void ResetFuerFraesen() = 0;
+};

@@ -1,0 +1,125 @@
+// TMachine: the one machine object. Link, protocol, moves, signals, positions,
+// position file and emulation; the operations live in the files named beside them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "machine/host.h"
+#include "machine/types.h"
+#include "platform/serial.h"
+#include "platform/services.h"
+
+class TMachine {
+ public:
+  // Fields, in the documented order.
+  bool boKontaktfrei = true;
+  bool boIsConnect = false;
+  bool boConnectChange = false;
+  uint8_t byPicVersion = 0;
+  TEmul iEmul = cNoEmul;
+  bool hMyKey = false;  // the device list is open
+  std::string acCommName;  // port name, at most 7 characters
+  THandle hComm = 0;
+  Tstatus iAltStatus = NoInit;
+  Tstatus iStatus = NoInit;
+  int32_t iSerNr = 0;
+  std::array<uint8_t, 9> abyFilter{};
+  uint8_t byInverter = 0;
+  std::array<char, 11> acBefehle{};
+  std::array<std::array<double, 18>, 4> areMotorParameter{};
+  std::array<bool, 4> aboReferenzGrosseZahl{};
+  uint8_t byInput = 0;
+  bool boInputAnders = false;
+  uint8_t byFahrtEndeMask = 0;
+  std::array<bool, 11> aboLastAusgabe{};
+  TFahrzustand iFahre = cKeineFahrt;
+  TPunkt areSensorPosOffs{};
+  TPunkt areEmulPos{};
+  TPunkt areParkPos{};
+  std::array<int32_t, 4> aloFahrtJetzt{};
+  std::array<int32_t, 4> aloMotorPos{};
+  std::array<bool, 4> boMotorAnAnschlagGross{};
+  uint8_t byTempoZuPosition = 0;
+  uint8_t byFahrtTempo = 0;
+  int32_t loNextInterrupts = 1;
+  int32_t loGesamtInterrupts = 1;
+  int32_t loRestInterrupts = 0;
+  bool boPosAnders = false;
+  TPunkt areSpielFahrt{};
+  uint8_t bySpielGeschwindigkeit = 0;
+  TErgebnis prSpielErgebnis = LeerProc;
+  bool boSpielFahrt = false;
+  std::string sSollEmpf;    // at most 13 tags
+  std::string sWerdeSenden; // at most 60 bytes
+  TErgebnis prErgebnis = LeerProc;
+  std::array<char, EmpfBufferLen> acEmpf{};
+  uint32_t lwEmpfangen = 0;
+  bool boSollWarten = false;
+  uint32_t lwWarteBisTick = 0;
+
+  static constexpr size_t cSollEmpfMax = 13;
+  static constexpr size_t cWerdeSendenMax = 60;
+
+  // create: reads the position file sPositionFile when it exists.
+  TMachine(TServices& services, ISerialLink& link, IMachineHost& host, std::string sPositionFile);
+
+  // link.cpp / protocol.cpp / emulation.cpp
+  void Kontakt();
+  std::string sStatus();
+  bool boStatusNeu() const { return iStatus != iAltStatus; }
+  bool boConnect();
+  bool boConnectNeu() const { return boConnectChange; }
+  // signals.cpp
+  TLeitung iInputPegel(int iSignal) const;
+  bool boInputNeu() const { return boInputAnders; }
+  // machine.cpp
+  TPunkt rPosition();
+  bool boPosNeu() const { return boPosAnders; }
+  // signals.cpp
+  void SetzeInput(uint16_t wSignal, uint16_t wPin, bool boInvertiert);
+  void SetzeOutput(uint16_t wSignal, uint16_t wPin, bool boInvertiert);
+  void MotorstromWieCheck();
+  void GebeSignalAus(uint16_t wSignal, bool boHigh);
+  // machine.cpp
+  double reReferenzPos(int iKoord) const;
+  void SetzeKoord(int iKoord, double reNeu);
+  // paramtest.cpp
+  bool boTesteParameter(TTemposet seTempo, TRichtungSet seRichtung);
+  // moves.cpp
+  bool boMacheFahrt(const TPunkt& areZiel, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis);
+  void SpielEnde();
+  // protocol.cpp
+  bool boBrecheFahrtAb(TErgebnis prMyErgebnis);
+  TLeitung iEchoAusgabe(uint16_t wSignal) const;
+  TFahrzustand iFahrzustand() const { return boSollWarten ? cWarten : iFahre; }
+  // machine.cpp / position_file.cpp
+  void VarInit();
+  void SavePos();
+  void InitKontaktVar();
+
+  // The interpreter the emulation pulls steps from (set by the main window).
+  void SetEmulationProgramm(IEmulationProgramm* p) { emulProgramm_ = p; }
+  TServices& Services() { return services_; }
+  IMachineHost& Host() { return host_; }
+  ISerialLink& Link() { return link_; }
+  const std::string& PositionFileName() const { return sPositionFile_; }
+
+  // Queue helpers: append bytes and tags, cut at their maximum lengths.
+  void QueueSend(const std::string& s);
+  void QueueTag(const std::string& s);
+
+ private:
+  TServices& services_;
+  ISerialLink& link_;
+  IMachineHost& host_;
+  IEmulationProgramm* emulProgramm_ = nullptr;
+  std::string sPositionFile_;
+
+  void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
+  void ProtocolStep();      // protocol.cpp: one step with the port open
+  void EmulationStep();     // emulation.cpp
+  void EmulationEnde();     // emulation.cpp
+  void LinkVerloren();      // link.cpp: read or write failed
+  void ReadPositionFile();  // position_file.cpp
+};
