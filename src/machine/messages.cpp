@@ -1,0 +1,148 @@
+// The two columns of the message table and the globals that hold the current one.
+#include "machine/messages.h"
+
+#include <array>
+
+namespace {
+
+struct TMeldung {
+  std::string* psZiel;
+  const char* sDeutsch;
+  const char* sEnglisch;
+};
+
+// One row per entry: where it lives, German, English (texts exactly as shown to the operator).
+const std::array<TMeldung, 39> atMeldungen{{
+    {&Message2, "Falsche Version beim Lesen der Maschinenparameter",
+     "Wrong version of machine parameters"},
+    {&Message3, "Fehler bei Einlesen der Parameter",
+     "Settings read error"},
+    {&Message5, " Schritte pro Sekunde in ",
+     " Stepps per second to "},
+    {&Message5a, "-Richtung ist zu viel. Zulässig sind ",
+     "- Direction is too much. are allowed "},
+    {&Message6, " Schritte pro Sekunde. Bitte ändern Sie die ",
+     " Steeps per second. Please change "},
+    {&Message6a, ", die Spindelsteigung, Schritte pro Umdrehung oder die Mikroschritte.",
+     ", Distance per revolution, steps per revolution or microstep setting."},
+    {&message7, " Schritte pro Sekunde in ",
+     " Stepps per second to "},
+    {&message7a, "-Richtung ist zu wenig. Der Mindestwert ist ",
+     "- Direction is not enough. The minimum value is "},
+    {&message8, " Schritte pro Sekunde. Bitte ändern Sie die ",
+     " Steps per second. Please change "},
+    {&message8a, ", die Spindelsteigung, Schritte pro Umdrehung oder die Mikroschritte.",
+     ", Distance per revolution, steps per revolution or microstep setting."},
+    {&message9, " Schritte für den Achsfahrweg in ",
+     " Steps for the axis to "},
+    {&message9a, "-Richtung ist zu viel. Der Maximalwert ist ",
+     "-Direction is too much. The maximum value is "},
+    {&message10, " Schritte. Bitte ändern Sie die ",
+     " Steps. Please change the "},
+    {&message10a, ", die Spindelsteigung, Schritte pro Umdrehung, die Mikroschritte oder den Achsfahrweg.",
+     ", leadscrew, steps per revolution, the microsteps or axis lenght"},
+    {&Message11, "Falsche Version beim Lesen der Maschinenstellung",
+     "Wrong version of saved machine position"},
+    {&Message12, "Fehler bei Einlesen der Parameter",
+     "Settnig read error"},
+    {&Message13, "Fehler bei Schreiben der Parameter",
+     "Settings wirte error"},
+    {&Message14, "Bitte Bohrer ",
+     "Please clamp in "},
+    {&Message14a, "einsetzten",
+     "drill"},
+    {&Message15, "Bitte überprüfen Sie, daß Bohrer ",
+     "Please check the height of "},
+    {&Message15a, " in richtiger Höhe in der Maschine eingespannt ist.",
+     " clamped drill."},
+    {&Message16, " Möchten Sie bei weiteren Änderungen ",
+     " Do you want to further changes "},
+    {&Message16a, "des Bohrdurchmessers einen Werkzeugwechsel durchführen?",
+     "the hole diameter to perform a tool change?"},
+    {&message17, "File does not exist.",
+     "File does not exist."},
+    {&Message18, "Aktuelle Maschinenositton als positon des Werkzeuglengensensor übernehmen ?",
+     "Recent machine positton take the tool-lenght sensor positon?"},
+    {&Message19, "ACHTUNG! Bisher gespeicherte Einstellungen werden überschrieben!",
+     "ATTENION! The saved settings will be overwritten!"},
+    {&Message21, "File already exists. Cannot overwrite.",
+     "File already exists. Cannot overwrite."},
+    {&Message22, "ACHTUNG! Die bestehende Datei wird überschrieben und in das Arbeitsrogramm neu geladen!",
+     "ATTENION! The existing file is overwritten and copy to program!"},
+    {&Message23, "ACHTUNG! Die bestehende Datei wird überschrieben!",
+     "ATTENION!The existing file is overwritten!"},
+    {&Message24, "Nicht initialisiert",
+     "Not initialized"},
+    {&Message25, "Nicht eingerichtet",
+     "Not established"},
+    {&Message26, "Nicht eingesteckt",
+     "Not plugged"},
+    {&Message27, " geschlossen",
+     " closed"},
+    {&Message28, "Bereit, Version ",
+     "Ready for use, version "},
+    {&Message30, "Zahl ist zu klein. Zulässig: ",
+     "Value is too small. Permitted: "},
+    {&Message31, "Unerwartete Rückgabe vom Modul: ",
+     "Unexpected return: "},
+    {&Message32, "Not Aus!. Bitte einschalten und ok drücken.",
+     "Emergency Stop interrupted. Please replace and press ok."},
+    {&Message33, "Pausetaste gedrückt. Bitte ok drücken.",
+     "Key \"pause\" activated. Please press ok."},
+    {&Message34, "Du brauchst QV USB-Box!",
+     "You need QV USB-Box!"},
+}};
+
+}  // namespace
+
+std::string Message2;
+std::string Message3;
+std::string Message5;
+std::string Message5a;
+std::string Message6;
+std::string Message6a;
+std::string message7;
+std::string message7a;
+std::string message8;
+std::string message8a;
+std::string message9;
+std::string message9a;
+std::string message10;
+std::string message10a;
+std::string Message11;
+std::string Message12;
+std::string Message13;
+std::string Message14;
+std::string Message14a;
+std::string Message15;
+std::string Message15a;
+std::string Message16;
+std::string Message16a;
+std::string message17;
+std::string Message18;
+std::string Message19;
+std::string Message21;
+std::string Message22;
+std::string Message23;
+std::string Message24;
+std::string Message25;
+std::string Message26;
+std::string Message27;
+std::string Message28;
+std::string Message30;
+std::string Message31;
+std::string Message32;
+std::string Message33;
+std::string Message34;
+
+void SetzeMeldungen(tLanguage iSprache) {
+  for (const TMeldung& t : atMeldungen) {
+    *t.psZiel = (iSprache == cEnglisch) ? t.sEnglisch : t.sDeutsch;
+  }
+}
+
+// The German column is in place from program start, before the machine object
+// first reads the position file.
+namespace {
+[[maybe_unused]] const bool boDeutschGesetzt = (SetzeMeldungen(cDeutsch), true);
+}  // namespace

@@ -1,0 +1,51 @@
+// The message table: every text the program shows in a message box or a status
+// label, held in one global per entry in the current language. Texts are read at
+// the moment a message is shown, so a language switch changes every later message.
+// The German column is in place from program start.
+#pragma once
+#include <string>
+
+enum tLanguage : int { cDeutsch = 0, cEnglisch = 1 };
+
+// Puts the German or the English column of the table in place.
+void SetzeMeldungen(tLanguage iSprache);
+
+extern std::string Message2;
+extern std::string Message3;
+extern std::string Message5;
+extern std::string Message5a;
+extern std::string Message6;
+extern std::string Message6a;
+extern std::string message7;
+extern std::string message7a;
+extern std::string message8;
+extern std::string message8a;
+extern std::string message9;
+extern std::string message9a;
+extern std::string message10;
+extern std::string message10a;
+extern std::string Message11;
+extern std::string Message12;
+extern std::string Message13;
+extern std::string Message14;
+extern std::string Message14a;
+extern std::string Message15;
+extern std::string Message15a;
+extern std::string Message16;
+extern std::string Message16a;
+extern std::string message17;
+extern std::string Message18;
+extern std::string Message19;
+extern std::string Message21;
+extern std::string Message22;
+extern std::string Message23;
+extern std::string Message24;
+extern std::string Message25;
+extern std::string Message26;
+extern std::string Message27;
+extern std::string Message28;
+extern std::string Message30;
+extern std::string Message31;
+extern std::string Message32;
+extern std::string Message33;
+extern std::string Message34;
