@@ -108,6 +108,10 @@ class TMachine {
   // Queue helpers: append bytes and tags, cut at their maximum lengths.
   void QueueSend(const std::string& s);
   void QueueTag(const std::string& s);
+  // A command with its reply tags, queued whole or not at all, so that the tag
+  // queue never loses the tag of a command that is sent (false: no room).
+  bool boPasstBefehl(size_t iBytes, size_t iTags) const;
+  bool boQueueBefehl(const std::string& sBefehl, const std::string& sTags);
 
  private:
   TServices& services_;
@@ -122,4 +126,17 @@ class TMachine {
   void EmulationEnde();     // emulation.cpp
   void LinkVerloren();      // link.cpp: read or write failed
   void ReadPositionFile();  // position_file.cpp
+  // link.cpp: the states of the link step; true asks for the next state in the same call.
+  bool boOeffneGeraeteliste();
+  bool boPruefeEintrag();
+  bool boOeffnePort();
+  void SchliessePortZuAlt();
+  // protocol.cpp: the steps of one protocol step.
+  bool boLeseEmpfang();
+  void ParseEmpfang();
+  bool boParseEinmal();  // false: wait for more bytes
+  void Verwerfe(uint32_t k);
+  void PruefeWarteEnde();
+  void QueueLeerlaufAbfrage();
+  bool boSchreibeWarteschlange();
 };

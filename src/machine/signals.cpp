@@ -1,0 +1,61 @@
+// Signals and pins: which machine signal sits on which box pin, driving the
+// outputs by one command letter each, reading the inputs from the input byte.
+#include "machine/machine.h"
+
+namespace {
+
+constexpr uint16_t cKeinInputSignal = cInZahl;    // "Nicht belegt" in the input lists
+constexpr uint16_t cKeinOutputSignal = cOutZahl;  // "Nicht belegt" in the output lists
+constexpr uint16_t cOutputPinMax = 15;
+constexpr uint8_t cKleinBit = 0x20;  // upper case drives high, lower case low
+
+// Input pin n is bit n of the input byte; pin 4 sits on bit 5. Pins 8 and
+// above (KeinPin among them) give no bit.
+uint8_t byEingangsMaske(uint16_t wPin) {
+  if (wPin >= 8) return 0;
+  if (wPin == 4) return 0x20;
+  return static_cast<uint8_t>(1u << wPin);
+}
+
+}  // namespace
+
+void TMachine::SetzeInput(uint16_t wSignal, uint16_t wPin, bool boInvertiert) {
+  if (wSignal >= cKeinInputSignal) return;
+  const uint8_t byMaske = byEingangsMaske(wPin);
+  byInverter = static_cast<uint8_t>(byInverter & ~abyFilter[wSignal]);
+  abyFilter[wSignal] = byMaske;
+  if (boInvertiert) byInverter = static_cast<uint8_t>(byInverter | byMaske);
+  boInputAnders = true;
+}
+
+void TMachine::SetzeOutput(uint16_t wSignal, uint16_t wPin, bool boInvertiert) {
+  if (wSignal >= cKeinOutputSignal) return;
+  char cBuchstabe = 0;
+  if (wPin <= cOutputPinMax) {
+    cBuchstabe = static_cast<char>('A' + wPin);
+    if (boInvertiert) cBuchstabe = static_cast<char>(cBuchstabe | cKleinBit);
+  }
+  acBefehle[wSignal] = cBuchstabe;
+}
+
+// The letter and its tag "+" go into the queues together or not at all (full
+// queues, e.g. while no box is connected); the level is noted either way, as
+// the level last asked for, which is what the window shows.
+void TMachine::GebeSignalAus(uint16_t wSignal, bool boHigh) {
+  if (wSignal >= cOutZahl || acBefehle[wSignal] == 0) return;
+  const char cBuchstabe = boHigh ? acBefehle[wSignal] : static_cast<char>(acBefehle[wSignal] ^ cKleinBit);
+  boQueueBefehl(std::string(1, cBuchstabe), "+");
+  aboLastAusgabe[wSignal] = boHigh;
+}
+
+TLeitung TMachine::iEchoAusgabe(uint16_t wSignal) const {
+  if (wSignal >= cOutZahl || acBefehle[wSignal] == 0) return cNoC;
+  return aboLastAusgabe[wSignal] ? cHigh : cLow;
+}
+
+TLeitung TMachine::iInputPegel(int iSignal) const {
+  if (iSignal < 0 || iSignal >= cInZahl || abyFilter[iSignal] == 0) return cNoC;
+  return ((byInput ^ byInverter) & abyFilter[iSignal]) != 0 ? cHigh : cLow;
+}
+
+void TMachine::MotorstromWieCheck() { GebeSignalAus(cOutBereit, host_.boDauerstrom()); }
