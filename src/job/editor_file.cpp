@@ -1,0 +1,185 @@
+#include "job/editor_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+// Windows-1252 0x80..0x9F; 0 where the code page has no character.
+constexpr char32_t acCp1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t cUnicodeAusCp1252(unsigned char c) {
+  if (c >= 0x80 && c < 0xA0) return acCp1252[c - 0x80] ? acCp1252[c - 0x80] : c;
+  return c;
+}
+
+void HaengeUtf8An(std::string& s, char32_t u) {
+  if (u < 0x80) {
+    s += static_cast<char>(u);
+  } else if (u < 0x800) {
+    s += static_cast<char>(0xC0 | (u >> 6));
+    s += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    s += static_cast<char>(0xE0 | (u >> 12));
+    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (u >> 18));
+    s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// Length of a valid UTF-8 sequence at s[i], 0 when there is none.
+size_t iUtf8Laenge(const std::string& s, size_t i, char32_t& u) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n;
+  if (c < 0x80) {
+    u = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    n = 2;
+    u = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3;
+    u = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4;
+    u = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char f = static_cast<unsigned char>(s[i + k]);
+    if ((f & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (f & 0x3F);
+  }
+  static constexpr char32_t aMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (u < aMin[n] || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return 0;
+  return n;
+}
+
+// UTF-8 as read from a file: invalid bytes taken as Windows-1252.
+std::string sUtf8Gesaeubert(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t u;
+    size_t n = iUtf8Laenge(s, i, u);
+    if (n == 0) {
+      HaengeUtf8An(r, cUnicodeAusCp1252(static_cast<unsigned char>(s[i])));
+      ++i;
+    } else {
+      r.append(s, i, n);
+      i += n;
+    }
+  }
+  return r;
+}
+
+void TeileZeilen(const std::string& s, std::vector<std::string>& asZeilen) {
+  asZeilen.clear();
+  std::string sZeile;
+  bool boOffen = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '\r' || c == '\n') {
+      asZeilen.push_back(sZeile);
+      sZeile.clear();
+      boOffen = false;
+      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      sZeile += c;
+      boOffen = true;
+    }
+  }
+  if (boOffen) asZeilen.push_back(sZeile);
+}
+}  // namespace
+
+std::string sUtf8AusCp1252(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (unsigned char c : s) HaengeUtf8An(r, cUnicodeAusCp1252(c));
+  return r;
+}
+
+std::string sCp1252AusUtf8(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t u;
+    size_t n = iUtf8Laenge(s, i, u);
+    if (n == 0) {
+      r += '?';
+      ++i;
+      continue;
+    }
+    i += n;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      r += static_cast<char>(u);
+      continue;
+    }
+    char cAus = '?';
+    for (int k = 0; k < 32; ++k)
+      if (acCp1252[k] == u) cAus = static_cast<char>(0x80 + k);
+    r += cAus;
+  }
+  return r;
+}
+
+bool boLeseTextDatei(const std::string& sName, TTextEncoding iEncoding, std::vector<std::string>& asZeilen) {
+  std::ifstream f(sName, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  if (f.bad()) return false;
+  std::string s = ss.str();
+  if (iEncoding == TTextEncoding::Utf8) {
+    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
+    s = sUtf8Gesaeubert(s);
+  } else {
+    s = sUtf8AusCp1252(s);
+  }
+  TeileZeilen(s, asZeilen);
+  return true;
+}
+
+bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, const std::vector<std::string>& asZeilen) {
+  if (sName.empty()) return false;
+  std::string s;
+  for (const std::string& z : asZeilen) {
+    s += iEncoding == TTextEncoding::Windows1252 ? sCp1252AusUtf8(z) : z;
+    s += "\r\n";
+  }
+  std::string sTemp = sName + ".tmp";
+  FILE* f = std::fopen(sTemp.c_str(), "wb");
+  if (!f) return false;
+  bool boOk = std::fwrite(s.data(), 1, s.size(), f) == s.size();
+  boOk = std::fflush(f) == 0 && boOk;
+  boOk = fsync(fileno(f)) == 0 && boOk;
+  boOk = std::fclose(f) == 0 && boOk;
+  if (!boOk || std::rename(sTemp.c_str(), sName.c_str()) != 0) {
+    std::remove(sTemp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool boDateiExistiert(const std::string& sName) {
+  struct stat st;
+  return !sName.empty() && stat(sName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string sOhnePfad(const std::string& sName) {
+  size_t i = sName.find_last_of("/\\");
+  return i == std::string::npos ? sName : sName.substr(i + 1);
+}

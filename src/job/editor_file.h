@@ -1,0 +1,27 @@
+// Job files on disk: reading and writing the lines of a text in one of the
+// encodings the open dialog offers. The texts in the controls are UTF-8; a file
+// written in an encoding reads back as it was written in the same encoding.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+// Reads all lines ("\r\n", "\n" or "\r" ends a line; a final line end starts no
+// further line). UTF-8: a leading byte-order mark is dropped, and bytes that are
+// no valid UTF-8 are read as Windows-1252, so an old file opened with the wrong
+// choice still shows its umlauts. False when the file cannot be opened or read.
+bool boLeseTextDatei(const std::string& sName, TTextEncoding iEncoding, std::vector<std::string>& asZeilen);
+
+// Writes the lines with "\r\n" after each, through a temporary file beside it
+// that is renamed over the old one, so a failed write leaves the old file whole.
+// Windows-1252: a character the code page lacks is written as '?'.
+bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, const std::vector<std::string>& asZeilen);
+
+bool boDateiExistiert(const std::string& sName);
+// The name without its directory ("/a/b/job.plt" gives "job.plt"; '\\' counts too).
+std::string sOhnePfad(const std::string& sName);
+
+// Conversions between UTF-8 and Windows-1252.
+std::string sUtf8AusCp1252(const std::string& s);
+std::string sCp1252AusUtf8(const std::string& s);

@@ -1,0 +1,146 @@
+#include "job/preview.h"
+
+#include <cmath>
+#include <charconv>
+#include <system_error>
+
+const std::vector<std::string> asZoomStufen = {"500%", "200%", "150%", "100%", "50%", "25%", "10%"};
+
+namespace {
+constexpr double areZoomFaktor[] = {5.0, 2.0, 1.5, 1.0, 0.5, 0.25, 0.1};
+constexpr int ciRandUnten = 5;   // X 0 Y 0 lies 5 pixels above the bottom edge
+constexpr int ciRahmen = 8;      // the inner view leaves 4 pixels on each side
+
+// Rounding as the window library's Round: to nearest, halves to even.
+int iRunde(double re) { return static_cast<int>(std::nearbyint(re)); }
+}  // namespace
+
+double reZoomFaktor(int iItemIndex) {
+  if (iItemIndex < 0 || iItemIndex >= static_cast<int>(std::size(areZoomFaktor))) return 1.0;
+  return areZoomFaktor[iItemIndex];
+}
+
+TPoint VorschauPixel(double reX, double reY, double reScale, int iHoehe) {
+  // Far-away points are clamped well outside the bitmap; the canvas clips them.
+  auto clamp = [](double re) { return std::fmax(-1e8, std::fmin(1e8, re)); };
+  return TPoint{iRunde(clamp(reX * reScale)), iHoehe - iRunde(clamp(reY * reScale)) - ciRandUnten};
+}
+
+bool boVorschauMass(int iW, int iH, double reXWeg, double reYWeg, TVorschauMass& mass) {
+  if (!(reXWeg > 0) || !(reYWeg > 0)) return false;
+  double reBreite, reHoehe;
+  if (iW * reYWeg > iH * reXWeg) {
+    reHoehe = iH - ciRahmen;
+    reBreite = reHoehe * reXWeg / reYWeg;
+  } else {
+    reBreite = iW - ciRahmen;
+    reHoehe = reBreite * reYWeg / reXWeg;
+  }
+  mass.iBreite = iRunde(reBreite);
+  mass.iHoehe = iRunde(reHoehe);
+  return mass.iBreite > 0 && mass.iHoehe > 0;
+}
+
+void ZentriereIn(const TControl& aussen, TControl& innen, const TVorschauMass& mass) {
+  innen.SetBounds((aussen.Width() - mass.iBreite) / 2, (aussen.Height() - mass.iHoehe) / 2, mass.iBreite,
+                  mass.iHoehe);
+}
+
+TVorschauStift StiftFuerTempo(uint8_t byTempoZuPosition) {
+  TVorschauStift s;
+  switch (byTempoZuPosition) {
+    case cEditVmax:
+      s = {TVorschauStift::cLinie, clGreen, 1};
+      break;
+    case cEditManuellSchnell:
+    case cEditManuellLangsam:
+      s = {TVorschauStift::cLinie, clBlue, 1};
+      break;
+    case cEditReferenzSuchTempo:
+    case cEditReferenzFreiTempo:
+    case cEditSensorSuch:
+      s = {TVorschauStift::cLinie, clBlack, 1};
+      break;
+    case cEditVarbeit:
+      s = {TVorschauStift::cLinie, clRed, 2};
+      break;
+    case cNoEditBohr:
+      s.iArt = TVorschauStift::cNichts;
+      break;
+    default:
+      s.iArt = TVorschauStift::cNurBewegen;
+      break;
+  }
+  return s;
+}
+
+void ZeichneSchritt(TImage& image, const TVorschauStift& stift, TPoint ziel) {
+  TCanvas& c = image.Canvas();
+  switch (stift.iArt) {
+    case TVorschauStift::cLinie:
+      c.Pen.Color = stift.iFarbe;
+      c.Pen.Width = stift.iBreite;
+      c.LineTo(ziel.X, ziel.Y);
+      break;
+    case TVorschauStift::cNurBewegen:
+      c.MoveTo(ziel.X, ziel.Y);
+      break;
+    case TVorschauStift::cNichts:
+      break;
+  }
+}
+
+void LoescheZeichnung(TImage& image) {
+  TCanvas& c = image.Canvas();
+  c.FillRect(Rect(0, 0, c.Width(), c.Height()));
+}
+
+void ZeichneVorschau(TImage& image, double reScale, int iHoehe, const TSchrittQuelle& NextMove) {
+  TCanvas& c = image.Canvas();
+  c.Pen.Color = clBlack;
+  c.Pen.Width = 1;
+  TPunkt areZiel{};
+  for (long l = 0; l < ciVorschauMaxSchritte; ++l) {
+    TBewegart iArt = NextMove(areZiel);
+    if (iArt == cfertig) break;
+    TPoint p = VorschauPixel(areZiel[0], areZiel[1], reScale, iHoehe);
+    if (iArt == cSchnell || iArt == cZuStart)
+      c.MoveTo(p.X, p.Y);
+    else if (iArt == cFraes)
+      c.LineTo(p.X, p.Y);
+  }
+}
+
+std::string sFormatZahl(double re, int iMinStellen, int iNachkomma, char cSep) {
+  if (!std::isfinite(re)) re = 0;
+  double reBetrag = std::fabs(re);
+  // Half away from zero, as FormatFloat rounds; a tiny nudge keeps 2.0005 at 2.001.
+  double reFaktor = std::pow(10.0, iNachkomma);
+  double reGerundet = std::floor(reBetrag * reFaktor + 0.5 + 1e-9) / reFaktor;
+  if (reGerundet > 1e15) reGerundet = 1e15;
+  char ac[64];
+  auto [pEnde, ec] = std::to_chars(ac, ac + sizeof ac, reGerundet, std::chars_format::fixed, iNachkomma);
+  std::string s = ec == std::errc() ? std::string(ac, pEnde) : std::string("0");
+  size_t iPunkt = s.find('.');
+  std::string sGanz = iPunkt == std::string::npos ? s : s.substr(0, iPunkt);
+  std::string sNach = iPunkt == std::string::npos ? "" : s.substr(iPunkt + 1);
+  if (sGanz == "0" && iMinStellen == 0) sGanz.clear();
+  while (static_cast<int>(sGanz.size()) < iMinStellen) sGanz.insert(sGanz.begin(), '0');
+  bool boNull = reGerundet == 0.0;
+  std::string sErgebnis = (re < 0 && !boNull) ? "-" : "";
+  sErgebnis += sGanz;
+  if (iNachkomma > 0) sErgebnis += cSep + sNach;
+  return sErgebnis;
+}
+
+bool boLeseZahl(const std::string& s, double& re) {
+  std::string t = s;
+  for (char& c : t)
+    if (c == ',') c = '.';
+  // from_chars: independent of the C locale, which a window library may change.
+  const char* pAnfang = t.data();
+  const char* pEnde = t.data() + t.size();
+  if (pAnfang != pEnde && *pAnfang == '+') ++pAnfang;
+  auto [p, ec] = std::from_chars(pAnfang, pEnde, re);
+  return ec == std::errc() && p == pEnde && std::isfinite(re);
+}

@@ -1,0 +1,165 @@
+// Geometry, pens and number formats of the two job previews.
+#include <gtest/gtest.h>
+
+#include "job/preview.h"
+
+TEST(VorschauMass, FrameOf670x690WithTravel200x100GivesTheCentredView) {
+  TVorschauMass mass;
+  ASSERT_TRUE(boVorschauMass(670, 690, 200, 100, mass));
+  EXPECT_EQ(mass.iBreite, 662);
+  EXPECT_EQ(mass.iHoehe, 331);
+  TPanel aussen, innen;
+  aussen.SetBounds(0, 0, 670, 690);
+  ZentriereIn(aussen, innen, mass);
+  EXPECT_EQ(innen.Left(), 4);
+  EXPECT_EQ(innen.Top(), 179);  // (690 - 331) div 2
+}
+
+TEST(VorschauMass, LimitedByWidthOrHeight) {
+  struct Fall {
+    int iW, iH;
+    double reX, reY;
+    int iBreite, iHoehe;
+  };
+  const Fall faelle[] = {
+      {670, 690, 300, 200, 662, 441},  // 441.33 rounds down
+      {670, 200, 200, 200, 192, 192},  // height limits
+      {400, 300, 100, 300, 97, 292},   // 292 x 100 / 300 = 97.33
+  };
+  for (const Fall& f : faelle) {
+    TVorschauMass mass;
+    ASSERT_TRUE(boVorschauMass(f.iW, f.iH, f.reX, f.reY, mass));
+    EXPECT_EQ(mass.iBreite, f.iBreite) << f.iW << "x" << f.iH;
+    EXPECT_EQ(mass.iHoehe, f.iHoehe) << f.iW << "x" << f.iH;
+  }
+}
+
+TEST(VorschauMass, TravelOfZeroOrLessKeepsTheLayout) {
+  TVorschauMass mass;
+  EXPECT_FALSE(boVorschauMass(670, 690, 0, 100, mass));
+  EXPECT_FALSE(boVorschauMass(670, 690, 200, 0, mass));
+  EXPECT_FALSE(boVorschauMass(670, 690, -5, 100, mass));
+}
+
+TEST(VorschauPixel, MapsMillimetresToColumnAndRow) {
+  double reScale = 662.0 / 200.0;  // 3.31 px/mm at "100%"
+  EXPECT_EQ(VorschauPixel(100, 50, reScale, 331), (TPoint{331, 160}));  // 331 - 166 - 5
+  EXPECT_EQ(VorschauPixel(0, 0, reScale, 331), (TPoint{0, 326}));
+  // Far outside: clamped, still a valid pixel address for the clipping canvas.
+  TPoint p = VorschauPixel(1e300, -1e300, reScale, 331);
+  EXPECT_GT(p.X, 1000000);
+  EXPECT_GT(p.Y, 1000000);
+}
+
+TEST(ZoomFaktor, ItemsAndFactors) {
+  ASSERT_EQ(asZoomStufen.size(), 7u);
+  EXPECT_EQ(asZoomStufen[cZoomStart], "100%");
+  EXPECT_DOUBLE_EQ(reZoomFaktor(0), 5.0);
+  EXPECT_DOUBLE_EQ(reZoomFaktor(6), 0.1);
+  EXPECT_DOUBLE_EQ(reZoomFaktor(-1), 1.0);  // nothing selected
+}
+
+TEST(StiftFuerTempo, PenOfEachSpeedIndex) {
+  struct Fall {
+    uint8_t byTempo;
+    TVorschauStift::TArt iArt;
+    TColor iFarbe;
+    int iBreite;
+  };
+  const Fall faelle[] = {
+      {cEditVmax, TVorschauStift::cLinie, RGBColor(0, 128, 0), 1},
+      {cEditManuellSchnell, TVorschauStift::cLinie, RGBColor(0, 0, 255), 1},
+      {cEditManuellLangsam, TVorschauStift::cLinie, RGBColor(0, 0, 255), 1},
+      {cEditReferenzSuchTempo, TVorschauStift::cLinie, clBlack, 1},
+      {cEditReferenzFreiTempo, TVorschauStift::cLinie, clBlack, 1},
+      {cEditSensorSuch, TVorschauStift::cLinie, clBlack, 1},
+      {cEditVarbeit, TVorschauStift::cLinie, RGBColor(255, 0, 0), 2},
+      {cNoEditBohr, TVorschauStift::cNichts, clBlack, 1},
+      {0, TVorschauStift::cNurBewegen, clBlack, 1},
+      {cEditSensorFrei, TVorschauStift::cNurBewegen, clBlack, 1},
+      {cNoEditUnbohr, TVorschauStift::cNurBewegen, clBlack, 1},
+  };
+  for (const Fall& f : faelle) {
+    TVorschauStift s = StiftFuerTempo(f.byTempo);
+    EXPECT_EQ(s.iArt, f.iArt) << int(f.byTempo);
+    if (s.iArt == TVorschauStift::cLinie) {
+      EXPECT_EQ(s.iFarbe, f.iFarbe) << int(f.byTempo);
+      EXPECT_EQ(s.iBreite, f.iBreite) << int(f.byTempo);
+    }
+  }
+}
+
+TEST(ZeichneSchritt, LineMoveOrNothing) {
+  TImage img;
+  img.NewBitmap(20, 20);
+  img.Canvas().MoveTo(2, 10);
+  ZeichneSchritt(img, StiftFuerTempo(cEditVarbeit), TPoint{8, 10});
+  EXPECT_EQ(img.Canvas().Pixel(5, 10), clRed);
+  EXPECT_EQ(img.Canvas().Pixel(5, 9), clRed);  // two pixels wide
+  ZeichneSchritt(img, StiftFuerTempo(cNoEditBohr), TPoint{15, 15});
+  EXPECT_EQ(img.Canvas().PenPos(), (TPoint{8, 10}));  // the pen stays
+  ZeichneSchritt(img, StiftFuerTempo(0), TPoint{15, 15});
+  EXPECT_EQ(img.Canvas().PenPos(), (TPoint{15, 15}));
+  EXPECT_EQ(img.Canvas().Pixel(12, 12), clWhite);  // moved without a line
+}
+
+TEST(LoescheZeichnung, FillsWhiteAndKeepsThePen) {
+  TImage img;
+  img.NewBitmap(10, 10);
+  img.Canvas().SetPixel(3, 3, clRed);
+  img.Canvas().MoveTo(7, 2);
+  LoescheZeichnung(img);
+  EXPECT_EQ(img.Canvas().Pixel(3, 3), clWhite);
+  EXPECT_EQ(img.Canvas().PenPos(), (TPoint{7, 2}));
+}
+
+TEST(ZeichneVorschau, CuttingMovesAreThinBlackLinesRapidsMoveOnly) {
+  TImage img;
+  img.NewBitmap(40, 40);
+  img.Canvas().Pen.Color = clRed;
+  img.Canvas().Pen.Width = 2;
+  const std::vector<std::pair<TBewegart, TPunkt>> schritte = {
+      {cZuStart, {1, 1, 0, 0}}, {cBohr, {0, 0, -2, 0}}, {cFraes, {10, 1, -2, 0}},
+      {cUnbohr, {0, 0, 5, 0}},  {cSchnell, {1, 5, 5, 0}}, {cFraes, {1, 10, 0, 0}},
+  };
+  size_t i = 0;
+  ZeichneVorschau(img, 1.0, 40, [&](TPunkt& ziel) {
+    if (i == schritte.size()) return cfertig;
+    ziel = schritte[i].second;
+    return schritte[i++].first;
+  });
+  const TCanvas& c = img.Canvas();
+  EXPECT_EQ(c.Pixel(5, 34), clBlack);   // row 40 - 1 - 5
+  EXPECT_EQ(c.Pixel(5, 33), clWhite);   // width 1
+  EXPECT_EQ(c.Pixel(10, 32), clWhite);  // the rapid draws nothing
+  EXPECT_EQ(c.Pixel(1, 28), clBlack);   // rows 30 .. 26 from the rapid's end
+  EXPECT_EQ(c.Pixel(0, 0), clWhite);    // the plunge targets X 0 Y 0 and leave no mark
+  EXPECT_EQ(c.Pixel(0, 35), clWhite);
+}
+
+TEST(FormatZahl, PatternsOfTheDisplays) {
+  struct Fall {
+    double re;
+    int iMin, iNach;
+    char cSep;
+    const char* sSoll;
+  };
+  const Fall faelle[] = {
+      {12.5, 4, 3, '.', "0012.500"},  {12.5, 4, 3, ',', "0012,500"}, {-3.25, 4, 3, '.', "-0003.250"},
+      {0, 4, 3, '.', "0000.000"},     {12.5, 0, 2, ',', "12,50"},     {0.5, 0, 2, '.', ".50"},
+      {-0.5, 0, 2, '.', "-.50"},      {-0.0001, 0, 2, '.', ".00"},    {2.0005, 0, 3, '.', "2.001"},
+      {12345.6789, 4, 3, '.', "12345.679"},
+  };
+  for (const Fall& f : faelle) EXPECT_EQ(sFormatZahl(f.re, f.iMin, f.iNach, f.cSep), f.sSoll) << f.re;
+}
+
+TEST(LeseZahl, BothSeparatorsAndRefusals) {
+  double re = 0;
+  EXPECT_TRUE(boLeseZahl("0012.500", re));
+  EXPECT_DOUBLE_EQ(re, 12.5);
+  EXPECT_TRUE(boLeseZahl("-0003,250", re));
+  EXPECT_DOUBLE_EQ(re, -3.25);
+  EXPECT_FALSE(boLeseZahl("", re));
+  EXPECT_FALSE(boLeseZahl(",", re));
+  EXPECT_FALSE(boLeseZahl("12a", re));
+}
