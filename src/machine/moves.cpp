@@ -1,0 +1,209 @@
+// boMacheFahrt: one step of a job, a jog or an operation becomes one move
+// command for the box (or a relay toggle, or a timed wait); SpielEnde issues
+// the requested move after its backlash move. The arithmetic is move_plan.cpp.
+#include <cmath>
+
+#include "machine/machine.h"
+#include "machine/move_plan.h"
+
+namespace {
+
+// Codes whose X, Y, Z are absolute coordinates (A stays relative).
+bool boAbsolutCode(uint8_t by) { return by == cEditVmax || by == cEditVarbeit || by == cEditSensorFrei; }
+bool boBohrCode(uint8_t by) { return by == cNoEditBohr || by == cNoEditUnbohr; }
+
+// The codes the callers produce; any other is refused before it indexes the table.
+bool boBekannterCode(uint8_t by) {
+  switch (by) {
+    case cEditVmax: case cEditManuellSchnell: case cEditManuellLangsam: case cEditReferenzSuchTempo:
+    case cEditReferenzFreiTempo: case cEditVarbeit: case cEditSensorFrei: case cEditSensorSuch:
+    case cNoEditBohr: case cNoEditUnbohr: case cNoEditSpindelToggle: case cNoEditKuehlToggle: case cNoEditWarte:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Drilling strokes are timed as working (down) and rapid (up) moves.
+uint8_t byZeitCode(uint8_t by) {
+  if (by == cNoEditBohr) return cEditVarbeit;
+  if (by == cNoEditUnbohr) return cEditVmax;
+  return by;
+}
+
+// Relative displacement of each axis, mm.
+TPunkt RelativZiel(TMachine& m, const TPunkt& areZiel, uint8_t byCode) {
+  TPunkt d = areZiel;
+  if (boAbsolutCode(byCode)) {
+    const TPunkt areIst = m.rPosition();
+    for (int i = 0; i < 3; ++i) d[i] = areZiel[i] - areIst[i];
+  } else if (boBohrCode(byCode)) {
+    d[2] = areZiel[2] - m.rPosition()[2];
+  }
+  return d;
+}
+
+std::array<bool, cMotorZahl> OhneTakt(const TMachine& m) {
+  std::array<bool, cMotorZahl> bo{};
+  for (int i = 0; i < cMotorZahl; ++i) bo[i] = m.acBefehle[cOutStepMotor * i] == 0;
+  return bo;
+}
+
+// Upper-case step letter of each axis (a lower-case letter marks an inverted pin).
+std::array<char, cMotorZahl> TaktBuchstaben(const TMachine& m) {
+  std::array<char, cMotorZahl> ac{};
+  for (int i = 0; i < cMotorZahl; ++i) ac[i] = static_cast<char>(m.acBefehle[cOutStepMotor * i] & ~0x20);
+  return ac;
+}
+
+// Axes whose slack lies on the other side of the coming move.
+std::array<bool, cMotorZahl> SpielAchsen(const TMachine& m, const std::array<int32_t, cMotorZahl>& alo) {
+  std::array<bool, cMotorZahl> bo{};
+  for (int i = 0; i < cMotorZahl; ++i) {
+    bo[i] = alo[i] != 0 && m.areMotorParameter[i][cEditUmkehr] != 0 && (alo[i] > 0) != m.boMotorAnAnschlagGross[i];
+  }
+  return bo;
+}
+
+// The backlash in mm, in the direction of the coming move; it converts back to
+// exactly cEditUmkehr steps (150 steps at 800 steps/mm: 0.1875 mm).
+TPunkt SpielWeg(const TMachine& m, const std::array<int32_t, cMotorZahl>& alo, const std::array<bool, cMotorZahl>& bo) {
+  TPunkt d{};
+  for (int i = 0; i < cMotorZahl; ++i) {
+    if (!bo[i]) continue;
+    const auto& P = m.areMotorParameter[i];
+    d[i] = (alo[i] > 0 ? 1 : -1) * P[cEditUmkehr] * P[cEditSpindelSt] / (P[cEditSrProUm] * P[cEditMicroSr]);
+  }
+  return d;
+}
+
+// The outputs a move drives before its command, in order: direction of every
+// axis, step output of every moving axis, and the ready output when it is low.
+struct TAusgabe {
+  uint16_t wSignal;
+  bool boHigh;
+};
+
+int AusgabenVorFahrt(const TMachine& m, const std::array<int32_t, cMotorZahl>& alo, std::array<TAusgabe, 9>& a) {
+  int n = 0;
+  for (int i = 0; i < cMotorZahl; ++i) {
+    a[n++] = {static_cast<uint16_t>(cOutStepMotor * i + 1), alo[i] > 0};
+    if (alo[i] != 0) a[n++] = {static_cast<uint16_t>(cOutStepMotor * i), true};
+  }
+  if (!m.aboLastAusgabe[cOutBereit]) a[n++] = {cOutBereit, true};
+  return n;
+}
+
+// Input bits that end the move: the tool sensor for a sensor search, the
+// reference switches of the moving axes (or the common one) for a reference search.
+uint8_t byEndeMaske(const TMachine& m, uint8_t byCode, const TPunkt& d) {
+  if (byCode == cEditSensorSuch) return m.abyFilter[cInSensor];
+  if (byCode != cEditReferenzSuchTempo) return 0;
+  if (m.abyFilter[cInRefXYZ] != 0) return m.abyFilter[cInRefXYZ];
+  uint8_t by = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] != 0) by |= m.abyFilter[cInRefX + i];
+  }
+  return by;
+}
+
+// Code 22: the A component is the wait in seconds; Kontakt ends it.
+bool boStarteWarten(TMachine& m, double reSekunden) {
+  int64_t lo = 0;
+  if (!boRunde(1000 * reSekunden, lo)) lo = 0;
+  m.boSollWarten = true;
+  m.lwWarteBisTick = static_cast<uint32_t>(lo) + m.Services().clock->GetTickCount();
+  return true;
+}
+
+// The planning pass: step counts and entry order, and when an axis reverses
+// against its slack, the backlash move in front of the requested one.
+// False: a count does not fit the command, or no axis has a step.
+bool boPlaneSchritte(TMachine& m, const TPunkt& areZiel, uint8_t byGeschwindigkeit, const TErgebnis& prMyErgebnis,
+                     TPunkt& d, TFahrtPlan& plan) {
+  m.boSpielFahrt = false;
+  const auto boOhneTakt = OhneTakt(m);
+  if (!boSchritteVon(d, m.areMotorParameter, boOhneTakt, plan.aloSchritte)) return false;
+  const bool boJog = byGeschwindigkeit == cEditManuellSchnell || byGeschwindigkeit == cEditManuellLangsam;
+  const auto boSpiel = SpielAchsen(m, plan.aloSchritte);
+  if (!boJog && (boSpiel[0] || boSpiel[1] || boSpiel[2] || boSpiel[3])) {
+    m.boSpielFahrt = true;
+    m.areSpielFahrt = areZiel;
+    m.bySpielGeschwindigkeit = byGeschwindigkeit;
+    m.prSpielErgebnis = prMyErgebnis;
+    d = SpielWeg(m, plan.aloSchritte, boSpiel);
+    m.prErgebnis = [&m] { m.SpielEnde(); };
+    if (!boSchritteVon(d, m.areMotorParameter, boOhneTakt, plan.aloSchritte)) return false;
+  }
+  plan.byFahrtInKoord = FahrtReihenfolge(plan.aloSchritte);
+  for (int32_t lo : plan.aloSchritte) {
+    if (lo != 0) return true;
+  }
+  return false;
+}
+
+// Outputs, command and tags go into the queues whole or not at all: a command
+// cut at the end of the send queue would make the box read the following bytes
+// as part of the move.
+bool boQueueFahrt(TMachine& m, const TFahrtPlan& plan, uint8_t byCode, const TPunkt& d) {
+  std::array<TAusgabe, 9> aAusgabe{};
+  const int nAusgabe = AusgabenVorFahrt(m, plan.aloSchritte, aAusgabe);
+  size_t nBuchstaben = 0;
+  for (int k = 0; k < nAusgabe; ++k) {
+    if (m.acBefehle[aAusgabe[k].wSignal] != 0) ++nBuchstaben;
+  }
+  const std::string sBefehl = sFahrBefehl(plan, TaktBuchstaben(m));
+  if (!m.boPasstBefehl(nBuchstaben + sBefehl.size(), nBuchstaben + 1)) return false;
+
+  m.byFahrtTempo = byCode;
+  for (int k = 0; k < nAusgabe; ++k) m.GebeSignalAus(aAusgabe[k].wSignal, aAusgabe[k].boHigh);
+  m.boQueueBefehl(sBefehl, "s");
+  m.aloFahrtJetzt = plan.aloSchritte;
+  m.loNextInterrupts = plan.loInterrupts;
+  m.byFahrtEndeMask = byEndeMaske(m, byCode, d);
+  m.iFahre = cFahrbefehlRaus;
+  return true;
+}
+
+// A move that cannot be sent: nothing started, the caller's end procedure in
+// place (it is not called), no backlash move pending.
+bool boVerwirfFahrt(TMachine& m, const TErgebnis& prMyErgebnis) {
+  m.boSpielFahrt = false;
+  m.prErgebnis = prMyErgebnis;
+  return false;
+}
+
+}  // namespace
+
+bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis) {
+  const TPunkt areZiel = areZielIn;  // the caller's point may be one of our own fields
+  // A running wait counts as a step under way: a move started now would have
+  // its end procedure called when the wait ends.
+  if (!boIsConnect || iFahrzustand() != cKeineFahrt) return false;
+  prErgebnis = prMyErgebnis;
+  if (!boBekannterCode(byGeschwindigkeit)) return false;
+  if (byGeschwindigkeit == cNoEditSpindelToggle) {
+    host_.ButtonSpindelToggle();
+    return false;
+  }
+  if (byGeschwindigkeit == cNoEditKuehlToggle) {
+    host_.ButtonKuehlToggle();
+    return false;
+  }
+  if (byGeschwindigkeit == cNoEditWarte) return boStarteWarten(*this, areZiel[3]);
+
+  TPunkt d = RelativZiel(*this, areZiel, byGeschwindigkeit);
+  TFahrtPlan plan;
+  if (!boPlaneSchritte(*this, areZiel, byGeschwindigkeit, prMyErgebnis, d, plan)) return boVerwirfFahrt(*this, prMyErgebnis);
+  const uint8_t byCode = byZeitCode(byGeschwindigkeit);
+  if (!boPlaneZeiten(d, byCode, boSpielFahrt, areMotorParameter, plan)) return boVerwirfFahrt(*this, prMyErgebnis);
+  return boQueueFahrt(*this, plan, byCode, d) || boVerwirfFahrt(*this, prMyErgebnis);
+}
+
+void TMachine::SpielEnde() {
+  // Copies: boMacheFahrt writes these fields again when it plans.
+  const TPunkt areZiel = areSpielFahrt;
+  const uint8_t byCode = bySpielGeschwindigkeit;
+  const TErgebnis pr = prSpielErgebnis;
+  boMacheFahrt(areZiel, byCode, pr);
+}
