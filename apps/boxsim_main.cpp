@@ -1,0 +1,133 @@
+// vellomat-boxsim: serves the simulated box on a pseudo-terminal until SIGINT
+// or SIGTERM. The first line on standard output is the slave's path.
+//   --log          every byte in both directions, time-stamped, on stderr
+//   --config FILE  the wiring from the pin lines of a settings file
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "boxsim/box.h"
+#include "boxsim/pty_box.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int cLangsteWarteMs = 100;  // poll at least this often
+constexpr size_t cPuffer = 256;
+
+volatile sig_atomic_t boEnde = 0;
+void BeiSignal(int) { boEnde = 1; }
+
+struct TOptionen {
+  bool boLog = false;
+  std::string sConfig;
+};
+
+bool boLiesOptionen(int argc, char** argv, TOptionen& opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string s = argv[i];
+    if (s == "--log") opt.boLog = true;
+    else if (s == "--config" && i + 1 < argc) opt.sConfig = argv[++i];
+    else return false;
+  }
+  return true;
+}
+
+void Protokolliere(bool boLog, uint64_t luMicros, const char* pRichtung, const char* p, size_t n) {
+  if (!boLog || n == 0) return;
+  std::string s;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
+    char acHex[8];
+    if (c >= 0x20 && c < 0x7F && c != '\\') s.push_back(static_cast<char>(c));
+    else {
+      std::snprintf(acHex, sizeof acHex, "\\x%02x", c);
+      s += acHex;
+    }
+  }
+  std::fprintf(stderr, "%llu.%06llu %s %s\n", static_cast<unsigned long long>(luMicros / 1000000),
+               static_cast<unsigned long long>(luMicros % 1000000), pRichtung, s.c_str());
+}
+
+void FangeSignale() {
+  struct sigaction sa {};
+  sa.sa_handler = BeiSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Milliseconds until the box next acts by itself, at most cLangsteWarteMs.
+int iWarteMs(TBoxSim& box, IClock& clock) {
+  uint64_t luNaechstes = box.luNaechstesEreignis();
+  uint64_t luJetzt = clock.NowMicros();
+  if (luNaechstes == UINT64_MAX) return cLangsteWarteMs;
+  if (luNaechstes <= luJetzt) return 0;
+  return static_cast<int>(std::min<uint64_t>((luNaechstes - luJetzt + 999) / 1000, cLangsteWarteMs));
+}
+
+bool boSchreibeAlles(int iFd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t iGeschrieben = write(iFd, p, n);
+    if (iGeschrieben < 0 && errno == EINTR) continue;
+    if (iGeschrieben <= 0) return false;
+    p += iGeschrieben;
+    n -= static_cast<size_t>(iGeschrieben);
+  }
+  return true;
+}
+
+int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, bool boLog) {
+  uint64_t luStart = clock.NowMicros();
+  char acPuffer[cPuffer];
+  while (!boEnde) {
+    struct pollfd p {pty.iMaster, POLLIN, 0};
+    int iBereit = poll(&p, 1, iWarteMs(box, clock));
+    if (iBereit < 0 && errno != EINTR) return 1;
+    if (iBereit > 0 && (p.revents & POLLIN)) {
+      ssize_t n = read(pty.iMaster, acPuffer, sizeof acPuffer);
+      if (n > 0) {
+        Protokolliere(boLog, clock.NowMicros() - luStart, ">", acPuffer, static_cast<size_t>(n));
+        box.Empfange(acPuffer, static_cast<size_t>(n));
+      }
+    }
+    size_t n = box.iSende(acPuffer, sizeof acPuffer);
+    Protokolliere(boLog, clock.NowMicros() - luStart, "<", acPuffer, n);
+    if (!boSchreibeAlles(pty.iMaster, acPuffer, n)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptionen opt;
+  if (!boLiesOptionen(argc, argv, opt)) {
+    std::fprintf(stderr, "usage: vellomat-boxsim [--log] [--config FILE]\n");
+    return 2;
+  }
+  TBoxVerdrahtung verdrahtung = TBoxVerdrahtung::Standard();
+  if (!opt.sConfig.empty() && !verdrahtung.boLeseConfig(opt.sConfig)) {
+    std::fprintf(stderr, "vellomat-boxsim: cannot read the pin assignment of %s\n", opt.sConfig.c_str());
+    return 2;
+  }
+  SteadyClock clock;
+  TBoxSim box(clock, verdrahtung);
+  TPtyBox pty;
+  if (!boOeffnePty(box.Werte().lwBaudRate, pty)) {
+    std::fprintf(stderr, "vellomat-boxsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    return 1;
+  }
+  FangeSignale();
+  std::printf("%s\n", pty.sSlavePfad.c_str());
+  std::fflush(stdout);
+  int iErgebnis = iDiene(pty, box, clock, opt.boLog);
+  SchliessePty(pty);
+  return iErgebnis;
+}

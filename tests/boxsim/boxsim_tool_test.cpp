@@ -1,0 +1,99 @@
+// Starts the built vellomat-boxsim, opens the pty it prints and talks to it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "boxsim/pty_box.h"
+#include "platform/serial.h"
+
+namespace {
+
+const char* cTool = VELLOMAT_BIN_DIR "/apps/vellomat-boxsim";
+
+class BoxsimTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(access(cTool, X_OK), 0) << cTool;
+    int aiRohr[2];
+    ASSERT_EQ(pipe(aiRohr), 0);
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      dup2(aiRohr[1], 1);
+      close(aiRohr[0]);
+      close(aiRohr[1]);
+      execl(cTool, cTool, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(aiRohr[1]);
+    pfad_ = sLiesZeile(aiRohr[0]);
+    close(aiRohr[0]);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int iStatus = 0;
+      waitpid(pid_, &iStatus, 0);
+      EXPECT_TRUE(WIFEXITED(iStatus)) << "the tool ends on SIGTERM";
+    }
+  }
+  static std::string sLiesZeile(int iFd) {
+    std::string s;
+    char c;
+    while (poll_(iFd, 5000) && read(iFd, &c, 1) == 1 && c != '\n') s.push_back(c);
+    return s;
+  }
+  static bool poll_(int iFd, int iMs) {
+    struct pollfd p {iFd, POLLIN, 0};
+    return poll(&p, 1, iMs) > 0;
+  }
+  // Reads until n bytes have come or a second has passed.
+  static std::string sLies(int iFd, size_t n) {
+    std::string s;
+    char ac[64];
+    while (s.size() < n && poll_(iFd, 1000)) {
+      ssize_t k = read(iFd, ac, sizeof ac);
+      if (k <= 0) break;
+      s.append(ac, static_cast<size_t>(k));
+    }
+    return s;
+  }
+
+  pid_t pid_ = -1;
+  std::string pfad_;
+};
+
+TEST_F(BoxsimTool, ServesTheBoxWithItsBaudRateAndSurvivesAReopen) {
+  ASSERT_EQ(pfad_.rfind("/dev/pts/", 0), 0u) << pfad_;
+  for (int iRunde = 0; iRunde < 2; ++iRunde) {  // the second open finds the pty alive
+    int iFd = open(pfad_.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(iFd, 0);
+    uint32_t lwBaud = 0;
+    ASSERT_TRUE(boLiesBaudRate(iFd, lwBaud));
+    EXPECT_EQ(lwBaud, cBoxBaudRate);
+    ASSERT_EQ(write(iFd, "v", 1), 1);
+    EXPECT_EQ(sLies(iFd, 2), "0a");
+    ASSERT_EQ(write(iFd, "p@s", 3), 3);
+    EXPECT_EQ(sLies(iFd, 9), "U@xffffff");
+    close(iFd);
+  }
+}
+
+TEST_F(BoxsimTool, ReportsTheEndOfAMoveInRealTime) {
+  int iFd = open(pfad_.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(iFd, 0);
+  // 11 steps, soft divider 0x10, 150 x 2 ticks: 161 interrupts, about 4 ms.
+  const std::string s = "P96B0000010B00000BM000000M000000M000000";
+  ASSERT_EQ(write(iFd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+  EXPECT_EQ(sLies(iFd, 2), "sp");
+  close(iFd);
+}
+
+}  // namespace
