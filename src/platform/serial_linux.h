@@ -1,0 +1,95 @@
+// Linux backend of the serial link: the device list is the CDC ACM driver's
+// interfaces in sysfs, the port a tty opened with POSIX open and termios.
+//
+//   <sysroot>/bus/usb/drivers/cdc_acm/          the device list (absent = never installed)
+//   <sysroot>/bus/usb/drivers/cdc_acm/1-1.2:1.0 one interface (symlink into the device tree)
+//   .../1-1.2:1.0/tty/ttyACM0                   its port name
+//   .../1-1.2:1.0/../idVendor, idProduct        the USB identity of its device
+//   <devdir>/ttyACM0                            the port
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/serial.h"
+
+// Where the driver keeps its devices, below the sysfs root.
+constexpr const char* cCdcAcmDriverDir = "/bus/usb/drivers/cdc_acm";
+// Longest port name OpenPort accepts; the link itself keeps names of 7 characters.
+constexpr size_t cPortNameMaxLen = 32;
+// Bounds of the read and write time-outs in milliseconds. The upper one keeps the
+// window responsive whatever time-outs are set; the lower one for writes keeps a
+// busy USB bus from passing for a lost link (a short write ends the link).
+constexpr uint32_t cIoTimeoutMaxMs = 1000;
+constexpr uint32_t cWriteTimeoutMinMs = 50;
+
+class LinuxSerialLink : public ISerialLink {
+ public:
+  LinuxSerialLink(std::string sSysRoot = "/sys", std::string sDevDir = "/dev");
+  ~LinuxSerialLink() override;
+  LinuxSerialLink(const LinuxSerialLink&) = delete;
+  LinuxSerialLink& operator=(const LinuxSerialLink&) = delete;
+
+  bool OpenDeviceList() override;
+  void CloseDeviceList() override;
+  bool ReadDeviceCount(int32_t& loCount) override;
+  bool ReadDevicePath(int32_t iIndex, std::string& sPath, size_t iMaxLen) override;
+  bool ReadPortName(const std::string& sDevicePath, std::string& sPort, size_t iMaxLen) override;
+
+  THandle OpenPort(const std::string& sPortName) override;
+  bool GetCommState(THandle h, TDcb& dcb) override;
+  bool SetCommState(THandle h, const TDcb& dcb) override;
+  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override;
+  bool ReadFile(THandle h, char* pBuf, size_t iMax, size_t& iGot) override;
+  bool WriteFile(THandle h, const char* pBuf, size_t iLen, size_t& iWritten) override;
+  void CloseHandle(THandle h) override;
+  int ReadNotifyFd(THandle h) override;
+
+  // True when sName can stand as one entry of a directory: not empty, at most
+  // iMaxLen characters, no '/', not starting with '.'. Names read from sysfs or
+  // handed in by the caller pass this before they become part of a path.
+  static bool IsPlainName(const std::string& sName, size_t iMaxLen);
+
+ private:
+  struct TPort {
+    std::string sName;
+    TCommTimeouts rTimeouts;
+  };
+
+  // The interfaces of the driver that carry a port, sorted; false when the
+  // driver directory cannot be read.
+  bool ListInterfaces(std::vector<std::string>& asNames) const;
+  // True when the USB device above the interface that carries port sPort has the box's identity.
+  bool IsBoxPort(const std::string& sPort) const;
+  TPort* FindPort(THandle h);
+
+  std::string sDriverDir_;
+  std::string sDevDir_;
+  bool boListOpen_ = false;
+  std::map<THandle, TPort> aPorts_;
+};
+
+// The termios part, kept in a file of its own because the kernel's termios2
+// header cannot be included beside <termios.h>.
+namespace serial_linux {
+
+struct TFraming {
+  uint32_t lwBaudRate = 0;  // output speed
+  uint8_t byByteSize = 8;
+  uint8_t byParity = 0;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
+  uint8_t byStopBits = 0;   // 0 one, 2 two
+  bool boParityCheck = false;
+  bool boRtsCtsFlow = false;
+  bool boXonOut = false;
+  bool boXonIn = false;
+  char cXon = 0;
+  char cXoff = 0;
+};
+
+bool ReadFraming(int fd, TFraming& rFraming);
+// Raw 8N1, no flow control, receiver on, modem lines ignored; the speed is left as it is.
+bool SetRaw8N1(int fd);
+
+}  // namespace serial_linux
