@@ -1,0 +1,291 @@
+// The line loop of the job programs: the number readers, the reading of a line,
+// the rule table of the plotter commands, the targets, the passes and the end.
+#include <cmath>
+#include <limits>
+
+#include "job/program.h"
+#include "job/reader.h"
+#include "platform/edition.h"
+
+namespace {
+
+constexpr double creZahlGrenze = std::numeric_limits<int32_t>::max();
+constexpr int ciMaxNachkomma = 17;  // further decimals cannot change a double
+
+int32_t iBegrenzt(double re) {
+  if (!(re == re)) return 0;
+  if (re >= creZahlGrenze) return std::numeric_limits<int32_t>::max();
+  if (re <= -creZahlGrenze - 1) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(re);
+}
+
+bool boIstToggle(TBewegart i) { return i == cSpindelToggle || i == cKuehlToggle; }
+
+// The command of a line by its first two characters, as this edition knows it.
+TBefehl BefehlAus(std::string_view s) {
+  if (s.size() < 2 || s[0] < 'D' || s[0] > 'W') return bKein;
+  const char c0 = s[0], c1 = s[1];
+  TBefehl i = bKein;
+  if (c0 == 'P') {
+    i = c1 == 'U' ? bPU : c1 == 'D' ? bPD : c1 == 'A' ? bPA : c1 == 'Z' ? bPZ : bKein;
+  } else if (c0 == 'D' && c1 == 'L') {
+    i = bDL;
+  } else if (c0 == 'R') {
+    i = c1 == 'A' ? bRA : c1 == 'B' ? bRB : bKein;
+  } else if (c0 == 'W' && c1 == 'A') {
+    i = bWA;
+  }
+  const TEdition e = Edition();
+  if (e == TEdition::VierAchsen) return i;
+  if (i == bPZ || i == bDL || i == bRA || i == bRB) return bKein;
+  if (i == bWA && e == TEdition::Frueher) return bKein;
+  return i;
+}
+
+// One number of a line at i: millimetres when an "m" stands before it (not in
+// the earlier edition), else file units; i moves past it.
+int32_t iLeseZahl(std::string_view s, size_t& i) {
+  if (i >= 1 && i - 1 < s.size() && s[i - 1] == 'm' && Edition() != TEdition::Frueher) {
+    size_t j = i;
+    const double re = RealAusString(s, i, j);
+    i = j;
+    return iMmZuUnits(re);
+  }
+  const int32_t iWert = iGanzzahlAus(s, i);
+  while (i < s.size() && boZahlZeichen(s[i])) ++i;
+  return iWert;
+}
+
+void UeberspringeTrenner(std::string_view s, size_t& i) {
+  while (i < s.size() && !boZahlZeichen(s[i])) ++i;
+}
+
+}  // namespace
+
+int32_t iGanzzahlAus(std::string_view s, size_t iStart) {
+  if (iStart >= s.size()) return 0;
+  const bool boMinus = s[iStart] == '-';
+  size_t i = iStart + (boMinus ? 1 : 0);
+  if (i >= s.size() || !boZiffer(s[i])) return 0;
+  int64_t v = 0;
+  for (; i < s.size() && boZiffer(s[i]); ++i) {
+    if (v <= creZahlGrenze) v = v * 10 + (s[i] - '0');
+  }
+  return iBegrenzt(static_cast<double>(boMinus ? -v : v));
+}
+
+double RealAusString(std::string_view s, size_t iStart, size_t& iEnd) {
+  iEnd = iStart + 1;
+  bool boHatteKomma = false;
+  bool boHatteZiffer = iStart < s.size() && boZiffer(s[iStart]);
+  while (iEnd < s.size()) {
+    const char c = s[iEnd];
+    if (c != ',' && !boZiffer(c)) break;
+    if (c == ',') {
+      if (boHatteKomma) break;
+      boHatteKomma = true;
+    } else {
+      boHatteZiffer = true;
+    }
+    ++iEnd;
+  }
+  if (!boHatteZiffer) return 0;
+  // The text iStart .. iEnd-1: a sign or a digit or a comma first, then digits
+  // with at most one comma.
+  size_t i = iStart;
+  bool boMinus = false;
+  if (s[i] == '-' || s[i] == '+') {
+    boMinus = s[i] == '-';
+    ++i;
+  } else if (s[i] != ',' && !boZiffer(s[i])) {
+    return 0;
+  }
+  double reGanz = 0, reBruch = 0, reTeiler = 1;
+  bool boNachKomma = false;
+  int iNachkomma = 0;
+  for (; i < iEnd; ++i) {
+    if (s[i] == ',') {
+      boNachKomma = true;
+    } else if (!boNachKomma) {
+      if (reGanz <= creZahlGrenze) reGanz = reGanz * 10 + (s[i] - '0');
+    } else if (iNachkomma < ciMaxNachkomma) {
+      reBruch = reBruch * 10 + (s[i] - '0');
+      reTeiler *= 10;
+      ++iNachkomma;
+    }
+  }
+  double re = reGanz + reBruch / reTeiler;
+  if (re > creZahlGrenze) re = creZahlGrenze;
+  return boMinus ? -re : re;
+}
+
+int32_t iMmZuUnits(double reMm) { return iBegrenzt(std::round(reMm * HpglUnitProMm)); }
+
+TZeile TFraesprogramm::LeseZeile(std::string_view s) {
+  TZeile z;
+  z.s = s;
+  z.iBefehl = BefehlAus(s);
+  size_t i = 1;
+  UeberspringeTrenner(s, i);
+  size_t j = 0;
+  if (z.iBefehl == bPZ) z.reZ = RealAusString(s, i, j);
+  if (z.iBefehl == bDL) z.reA = RealAusString(s, i, j);
+  // A wait keeps the tool where it is, so that its target draws nothing.
+  z.boXyBleibt = z.iBefehl == bDL || z.iBefehl == bWA;
+  z.byZahlZahlen = i < s.size() ? 1 : 0;
+  iX = iLeseZahl(s, i);
+  UeberspringeTrenner(s, i);
+  if (i < s.size()) z.byZahlZahlen = 2;
+  iY = iLeseZahl(s, i);
+  return z;
+}
+
+void TFraesprogramm::NaechsteZeile() {
+  if (iJetztArt == Vorschau) loAktuellesByte += static_cast<int32_t>(oMyMemo.Line(loAktuellerIndex).size());
+  ++loAktuellerIndex;
+  byStepInZeile = 0;
+  boZeileBeendet = false;
+  if (loAktuellerIndex >= oMyMemo.LineCount()) {
+    loAktuellerIndex = 0;
+    loAktuellesByte = 0;
+    if (byAktuelleWiederholung < std::numeric_limits<uint8_t>::max()) ++byAktuelleWiederholung;
+  } else if (iJetztArt != Vorschau) {
+    // The memo knows where each line starts, whatever its line breaks are.
+    loAktuellesByte = oMyMemo.LineStart(loAktuellerIndex);
+  }
+}
+
+void TFraesprogramm::MarkiereZeile(const TZeile& z) {
+  if (z.iBefehl != bKein || (!z.s.empty() && (z.s[0] == 'T' || z.s[0] == 'X')))
+    oMyMemo.Select(loAktuellesByte, static_cast<int32_t>(z.s.size()));
+}
+
+bool TFraesprogramm::boBefehlsZeile(const TZeile& z) const {
+  switch (z.iBefehl) {
+    case bPU: case bPD: case bPZ: case bPA: case bWA: case bDL:
+      return true;
+    default:
+      return boIstExcellon && !z.s.empty() && z.s[0] == 'X';
+  }
+}
+
+// Relay synchronisation: spindle before coolant, both before the line's motion.
+bool TFraesprogramm::boRelaisAbgleich(TBewegart& iBewegart) const {
+  if (iJetztArt != fraesen) return false;
+  const TLeitung iSpindel = maschine_.iEchoAusgabe(cOutSpindel);
+  if (iSpindel != cNoC && (iSpindel == cHigh) != boSpindelSollAn) {
+    iBewegart = cSpindelToggle;
+    return true;
+  }
+  const TLeitung iKuehl = maschine_.iEchoAusgabe(cOutKuehlung);
+  if (iKuehl != cNoC && (iKuehl == cHigh) != boKuehlSollAn) {
+    iBewegart = cKuehlToggle;
+    return true;
+  }
+  return false;
+}
+
+// Rules 2 to 9 of the plotter commands: the kind, the height after it, and
+// whether the line is finished.
+TBewegart TFraesprogramm::PlotterRegel(const TZeile& z) {
+  switch (z.iBefehl) {
+    case bDL:
+      boZeileBeendet = true;
+      return cWarte;
+    case bWA:
+      if (boWarteFertig()) boZeileBeendet = true;
+      return cWarte;
+    case bPA:
+      boZeileBeendet = true;
+      return iIstHoehe == BinOben ? cSchnell : cFraes;
+    case bPU:
+      if (iIstHoehe == BinOben) {
+        boZeileBeendet = true;
+        return cSchnell;
+      }
+      iIstHoehe = BinOben;
+      if (z.byZahlZahlen == 0) boZeileBeendet = true;
+      return cUnbohr;
+    case bPD:
+      if (iIstHoehe == BinUnten) {
+        boZeileBeendet = true;
+        return cFraes;
+      }
+      iIstHoehe = BinUnten;
+      if (z.byZahlZahlen == 0) boZeileBeendet = true;
+      return cBohr;
+    default:  // bPZ
+      iIstHoehe = BinVariabel;
+      boZeileBeendet = true;
+      return cBohr;
+  }
+}
+
+double TFraesprogramm::reZFuerHoehe(double reZ) {
+  switch (iIstHoehe) {
+    case BinOben:
+      return maschine_.reParameter(0, cEditHoeheTiefe);
+    case BinUnten:
+      return -byAktuelleWiederholung * maschine_.reParameter(2, cEditHoeheTiefe);
+    default:
+      return maschine_.rPosition()[2] + reZ;
+  }
+}
+
+void TFraesprogramm::SetzeZiel(const TZeile& z, TBewegart iArt, TPunkt& areZiel) {
+  if (iArt == cBohr || iArt == cUnbohr || boIstToggle(iArt)) {
+    areZiel[0] = 0;
+    areZiel[1] = 0;
+  } else if (z.boXyBleibt) {
+    const TPunkt pos = maschine_.rPosition();
+    areZiel[0] = pos[0];
+    areZiel[1] = pos[1];
+  } else {
+    areZiel[0] = iX * MMproHgglUnit;
+    areZiel[1] = iY * MMproHgglUnit;
+  }
+  areZiel[2] = reZFuerHoehe(z.reZ);
+  areZiel[3] = iArt == cWarte ? z.reA : 0;
+}
+
+// Emulation and preview: the steps up to the first X/Y move go to the start.
+void TFraesprogramm::ZuStartRegel(TBewegart& iBewegart) {
+  if ((iJetztArt != emulieren && iJetztArt != Vorschau) || !boErstLinie) return;
+  const TBewegart iVorher = iBewegart;
+  iBewegart = cZuStart;
+  if (iVorher != cBohr && iVorher != cUnbohr && !boIstToggle(iVorher)) boErstLinie = false;
+}
+
+void TFraesprogramm::JobEnde(TPunkt& areZiel, TBewegart& iBewegart) {
+  if (iJetztArt == fraesen && boRelaisAus(areZiel, iBewegart)) return;
+  iBewegart = cfertig;
+}
+
+void TFraesprogramm::JobSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  for (;;) {
+    if (boZeileBeendet) NaechsteZeile();
+    if (byAktuelleWiederholung > iWiederholungen()) {
+      JobEnde(areZiel, iBewegart);
+      return;
+    }
+    const TZeile z = LeseZeile(oMyMemo.Line(loAktuellerIndex));
+    if (iJetztArt != Vorschau) MarkiereZeile(z);
+    RelaisWunsch(z);
+    if (boBefehlsZeile(z)) {
+      if (boRelaisAbgleich(iBewegart)) {
+        SetzeZiel(z, iBewegart, areZiel);
+      } else if (boIstExcellon) {
+        Bohrzyklus(areZiel, iBewegart);
+        ZuStartRegel(iBewegart);
+      } else {
+        iBewegart = PlotterRegel(z);
+        SetzeZiel(z, iBewegart, areZiel);
+        ZuStartRegel(iBewegart);
+      }
+      return;
+    }
+    bool boNochmal = false;
+    if (boKommentarRegeln(z, areZiel, iBewegart, boNochmal)) return;
+    if (!boNochmal) boZeileBeendet = true;
+  }
+}

@@ -1,0 +1,229 @@
+// The eight built-in operation programs: reference run, tool-length measuring,
+// zero point, X/Y/Z to 0, park position and the safety height after Stop.
+#include <limits>
+
+#include "job/program.h"
+
+namespace {
+
+// Reference order by order number (0 "keine" to 7 "alle gleichzeitig"), step
+// 0 to 2, axes X, Y, Z, A: 1 = the axis takes part.
+constexpr int aiRefReihe[8][3][4] = {
+    {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
+    {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}},
+    {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}},
+    {{0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 0, 0}},
+    {{0, 0, 1, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}},
+    {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}},
+    {{1, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}},
+};
+constexpr int ciAlleGleichzeitig = 7;
+constexpr int ciNurZ = 6;  // "Z, dann Y, dann X": its first step is Z alone
+
+template <typename T>
+void Weiter(T& i) {
+  if (i < std::numeric_limits<T>::max()) ++i;
+}
+
+}  // namespace
+
+void TFraesprogramm::OperationSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  areZiel = maschine_.rPosition();
+  switch (iJetztArt) {
+    case Referenz:
+      ReferenzSchritt(areZiel, iBewegart);
+      break;
+    case WLaenge:
+      WLaengeSchritt(areZiel, iBewegart);
+      break;
+    case NachNull:
+      iBewegart = loAktuellerIndex <= 1 ? cSchnell : cfertig;
+      if (loAktuellerIndex == 0) areZiel[0] = areZiel[1] = 0;
+      if (loAktuellerIndex == 1) areZiel[2] = 0;
+      Weiter(loAktuellerIndex);
+      break;
+    case NachX0:
+    case NachY0:
+    case NachZ0:
+      iBewegart = loAktuellerIndex == 0 ? cSchnell : cfertig;
+      if (loAktuellerIndex == 0) areZiel[iJetztArt - NachX0] = 0;
+      Weiter(loAktuellerIndex);
+      break;
+    case NachPark:
+      ParkSchritt(areZiel, iBewegart);
+      break;
+    default:  // InSicherHoehe
+      SicherHoeheSchritt(areZiel, iBewegart);
+      break;
+  }
+  // The move layer reads the A of an absolute step as a displacement: the A axis
+  // keeps its place during the operation programs.
+  if (iBewegart == cSchnell) areZiel[3] = 0;
+}
+
+TPunkt TFraesprogramm::SetzeSuchFahrt(int iIndexSuchart, int iSuchSchritt) const {
+  TPunkt t{};
+  for (int a = 0; a < cAchsen; ++a) {
+    if (aiRefReihe[iIndexSuchart][iSuchSchritt][a] == 0) continue;
+    const double reTeiler = maschine_.reParameter(a, cEditMicroSr) * maschine_.reParameter(a, cEditSrProUm);
+    if (reTeiler == 0) continue;
+    const double reWeg = creSuchFaktor * maschine_.reParameter(a, cEditReferenzSuchTempo) *
+                         maschine_.reParameter(a, cEditSpindelSt) / reTeiler;
+    t[a] = maschine_.boReferenzGrosseZahl(a) ? reWeg : -reWeg;
+  }
+  return t;
+}
+
+TPunkt TFraesprogramm::SetzeFreiFahrt(int iIndexSuchart, int iSuchSchritt) const {
+  TPunkt t{};
+  for (int a = 0; a < cAchsen; ++a) {
+    if (aiRefReihe[iIndexSuchart][iSuchSchritt][a] == 0) continue;
+    const double reWeg = maschine_.reParameter(a, cEditReferenzFreiStrecke);
+    t[a] = maschine_.boReferenzGrosseZahl(a) ? -reWeg : reWeg;
+  }
+  return t;
+}
+
+// At the switch: the axes of the free step get their reference coordinate.
+void TFraesprogramm::SetzeReferenzKoord(const TPunkt& areFrei) {
+  for (int a = 0; a < cAchsen; ++a) {
+    if (areFrei[a] == 0) continue;
+    maschine_.SetzeKoord(a, maschine_.reReferenzPos(a));
+    if (a == 2)
+      oMyMemo.SetzelaengenSensorGeeicht(SetzeUngeeicht);
+    else
+      maschine_.SetzeSensorPosOffs(a, 0);
+  }
+}
+
+void TFraesprogramm::ReferenzSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  const int iReihe = oMyMemo.iReferenzReihe();
+  const int32_t c = loAktuellerIndex;
+  if (iReihe == ciAlleGleichzeitig) {
+    if (c == 0) {
+      areZiel = SetzeSuchFahrt(ciAlleGleichzeitig, 0);
+      bool boSucht = false;
+      for (int a = 0; a < 3; ++a) {
+        if (maschine_.iInputPegel(cInRefX + a) == cLow)
+          boSucht = true;
+        else
+          areZiel[a] = 0;
+      }
+      iBewegart = cReferenzSuch;
+      if (boSucht) return;  // search again for the axes still searching
+      areZiel = SetzeFreiFahrt(ciAlleGleichzeitig, 0);
+      SetzeReferenzKoord(areZiel);
+      iBewegart = cReferenzFrei;
+    } else if (c == 1) {
+      areZiel = {0, 0, 0, 0};
+      iBewegart = cSchnell;
+    } else {
+      iBewegart = cfertig;
+    }
+    Weiter(loAktuellerIndex);
+    return;
+  }
+  const int iIndex = (iReihe >= 0 && iReihe < ciAlleGleichzeitig) ? iReihe : 1;
+  if (c < 6 && c % 2 == 0) {
+    areZiel = SetzeSuchFahrt(iIndex, c / 2);
+    iBewegart = cReferenzSuch;
+  } else if (c < 6) {
+    areZiel = SetzeFreiFahrt(iIndex, c / 2);
+    SetzeReferenzKoord(areZiel);
+    iBewegart = cReferenzFrei;
+  } else if (c == 6) {
+    areZiel = {0, 0, 0, 0};
+    iBewegart = cSchnell;
+  } else {
+    iBewegart = cfertig;
+  }
+  Weiter(loAktuellerIndex);
+}
+
+void TFraesprogramm::WLaengeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  switch (byStepInZeile) {
+    case 3:
+    case 7:
+      if (byStepInZeile == 7) {
+        // The tool touches the sensor.
+        const double reSensorZ = maschine_.reSensorPosOffs(2);
+        if (reSensorZ <= creSensorGeeichtBis)
+          maschine_.SetzeKoord(2, reSensorZ);
+        else
+          oMyMemo.SetzelaengenSensorGeeicht(SetzeAufKoord);
+      }
+      areZiel = SetzeSuchFahrt(ciNurZ, 0);
+      iBewegart = cReferenzSuch;
+      break;
+    case 4:
+    case 8:
+      areZiel = SetzeFreiFahrt(ciNurZ, 0);
+      iBewegart = cReferenzFrei;
+      break;
+    case 5:
+      areZiel[0] = maschine_.reParameter(0, cEditSensorSuch) + maschine_.reSensorPosOffs(0);
+      areZiel[1] = maschine_.reParameter(1, cEditSensorSuch) + maschine_.reSensorPosOffs(1);
+      iBewegart = cSchnell;
+      break;
+    case 6:
+      areZiel = {0, 0, creSensorSuchWeg, 0};
+      iBewegart = cSensorSuch;
+      break;
+    case 9:
+      areZiel[0] = areZiel[1] = 0;
+      iBewegart = cSchnell;
+      break;
+    case 10:
+      areZiel[2] = 0;
+      iBewegart = cSchnell;
+      break;
+    default:
+      iBewegart = cfertig;
+      break;
+  }
+  Weiter(byStepInZeile);
+}
+
+// Spindle first, then coolant: a toggle for an output that echoes high.
+bool TFraesprogramm::boRelaisAus(TPunkt& areZiel, TBewegart& iBewegart) const {
+  if (maschine_.iEchoAusgabe(cOutSpindel) == cHigh)
+    iBewegart = cSpindelToggle;
+  else if (maschine_.iEchoAusgabe(cOutKuehlung) == cHigh)
+    iBewegart = cKuehlToggle;
+  else
+    return false;
+  areZiel = {0, 0, 0, 0};
+  return true;
+}
+
+void TFraesprogramm::ParkSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  const TPunkt park = maschine_.rParkPos();
+  switch (byStepInZeile) {
+    case 0:
+      // Waits here until both relays are off; outside a run on the machine the
+      // toggles would never be carried out, so they are not asked for.
+      if (!boParkOhneRelais_ && boRelaisAus(areZiel, iBewegart)) return;
+      areZiel[2] = park[2];
+      iBewegart = cSchnell;
+      break;
+    case 1:
+      areZiel = park;
+      iBewegart = cSchnell;
+      break;
+    default:
+      iBewegart = cfertig;
+      break;
+  }
+  Weiter(byStepInZeile);
+}
+
+void TFraesprogramm::SicherHoeheSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  if (loAktuellerIndex == 0) {
+    areZiel[2] = maschine_.reParameter(0, cEditHoeheTiefe);
+    iBewegart = cSchnell;
+  } else if (!boRelaisAus(areZiel, iBewegart)) {
+    iBewegart = cfertig;
+  }
+  Weiter(loAktuellerIndex);
+}

@@ -1,0 +1,102 @@
+// Life cycle of the interpreter: creation, reset, relay wishes, pause, progress
+// and the dispatch of NextMove.
+#include <algorithm>
+#include <cmath>
+
+#include "job/program.h"
+#include "platform/edition.h"
+
+namespace {
+
+std::string sWerkzeugName(int n) {
+  std::string s = "T";
+  if (n < 10) s += '0';
+  s += std::to_string(n);
+  return s;
+}
+
+}  // namespace
+
+TFraesprogramm::TFraesprogramm(IJobHost& host, IJobMaschine& maschine, TServices& services)
+    : oMyMemo(host), maschine_(maschine), services_(services) {
+  ResetProgramm(fraesen);
+}
+
+// The repeat count as stored, rounded, and kept within the byte of the pass
+// counter (whose "count + 1" must still fit).
+int TFraesprogramm::iWiederholungen() const {
+  double re = std::round(maschine_.reParameter(0, cEditRepeat));
+  if (!(re >= 0)) return 0;
+  return static_cast<int>(std::min<double>(re, ciMaxWiederholung));
+}
+
+double TFraesprogramm::reWiederholungen() const { return iWiederholungen(); }
+
+void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
+  loAktuellerIndex = 0;
+  loAktuellesByte = 0;
+  boZeileBeendet = false;
+  byAktuelleWiederholung = 1;
+  if (iArt == emulieren || iArt == Vorschau) byAktuelleWiederholung = static_cast<uint8_t>(iWiederholungen());
+  iX = 0;
+  iY = 0;
+  iIstHoehe = BinVariabel;
+  iJetztArt = iArt;
+  boWerkzeugBleibt = false;
+  boIstExcellon = false;
+  boErstLinie = true;
+  boHatWerkzeug = false;
+  MMproExcellonUnit = creZollTausendstel;
+  for (int n = 0; n < ciWerkzeugZahl; ++n) asWerkzeug[n] = sWerkzeugName(n);
+  byStepInZeile = (iArt == WLaenge) ? cbyMessenStart : 0;
+  boEndPark_ = false;
+  boParkOhneRelais_ = false;
+  // The earlier edition has no InitRelais: every reset takes the wishes from
+  // the two software switches.
+  if (Edition() == TEdition::Frueher) {
+    boSpindelSollAn = oMyMemo.boCheckBoxSpindel();
+    boKuehlSollAn = oMyMemo.boCheckBoxKuehlung();
+  }
+}
+
+void TFraesprogramm::InitRelais() {
+  boSpindelSollAn = oMyMemo.boCheckBoxSpindel() || maschine_.iEchoAusgabe(cOutSpindel) == cHigh;
+  boKuehlSollAn = oMyMemo.boCheckBoxKuehlung() || maschine_.iEchoAusgabe(cOutKuehlung) == cHigh;
+}
+
+void TFraesprogramm::MoveBack() {
+  boZeileBeendet = false;
+  iIstHoehe = BinVariabel;
+}
+
+uint8_t TFraesprogramm::byProzentFertig() {
+  if (boEndPark_) return 100;
+  const int32_t n = oMyMemo.LineCount();
+  if (n <= 0) return 0;
+  const double reAnteil = static_cast<double>(loAktuellerIndex) / n;
+  double re;
+  if (iJetztArt == emulieren || boIstExcellon) {
+    re = reAnteil * 100;
+  } else {
+    const double reR = reWiederholungen();
+    if (reR <= 0) return 0;
+    re = (reAnteil + byAktuelleWiederholung - 1) * 100 / reR;
+  }
+  // Operation programs run the formula on their step counters; keep it a percentage.
+  re = std::round(re);
+  if (!(re > 0)) return 0;
+  return static_cast<uint8_t>(std::min(re, 100.0));
+}
+
+void TFraesprogramm::NextMove(TPunkt& areZiel, TBewegart& iBewegart) {
+  switch (iJetztArt) {
+    case fraesen:
+    case emulieren:
+    case Vorschau:
+      JobSchritt(areZiel, iBewegart);
+      break;
+    default:
+      OperationSchritt(areZiel, iBewegart);
+      break;
+  }
+}

@@ -1,0 +1,131 @@
+// TFraesprogramm: the one interpreter object. A pull interpreter: each NextMove
+// computes exactly one step (a target and its kind) from the job text or from
+// one of the built-in operation programs, and returns.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "job/jobhost.h"
+#include "machine/host.h"
+#include "machine/types.h"
+#include "platform/services.h"
+
+enum TProgrammArt : uint8_t {
+  fraesen = 0, emulieren, Vorschau, WLaenge, Referenz, NachNull, NachX0, NachY0, NachZ0, NachPark, InSicherHoehe
+};
+
+// Tool height state; BinFalsch is never set.
+enum TIstHoehe : uint8_t { BinOben = 0, BinUnten, BinVariabel, BinFalsch };
+
+// Job commands by their first two characters (after the edition's filter).
+enum TBefehl : uint8_t { bKein = 0, bPU, bPD, bPA, bPZ, bDL, bRA, bRB, bWA };
+
+// What the line reader takes from one job line.
+struct TZeile {
+  std::string_view s;
+  TBefehl iBefehl = bKein;
+  uint8_t byZahlZahlen = 0;
+  double reZ = 0;
+  double reA = 0;
+  bool boXyBleibt = false;
+};
+
+// Constants of the interpreter.
+constexpr double MMproHgglUnit = 0.025;
+constexpr double HpglUnitProMm = 40;
+constexpr double creZollTausendstel = 0.0254;  // Excellon default unit, mm
+constexpr double creMilliTausendstel = 0.001;  // Excellon unit after "M71", mm
+constexpr int ciWerkzeugZahl = 100;
+constexpr double creSuchFaktor = 2000;         // a search is 2000 x the search speed in motor steps
+constexpr double creSensorSuchWeg = -250;      // mm, the furthest the tool goes down to the sensor
+constexpr double creSensorGeeichtBis = 100000; // a Z sensor offset up to this is a calibrated height
+// The highest pass counter: one more must still fit into the byte.
+constexpr int ciMaxWiederholung = 254;
+
+// Tool-change steps within an Excellon tool line.
+constexpr uint8_t cbyWechselFrage = 2;
+constexpr uint8_t cbyWechselMessen = 3;
+constexpr uint8_t cbyWechselFertig = 11;
+// The measuring program's first and last step.
+constexpr uint8_t cbyMessenStart = 3;
+
+class TFraesprogramm : public IEmulationProgramm {
+ public:
+  // Fields, in the documented order.
+  int32_t iX = 0;
+  int32_t iY = 0;
+  int32_t loAktuellerIndex = 0;
+  int32_t loAktuellesByte = 0;
+  uint8_t byAktuelleWiederholung = 1;
+  uint8_t byStepInZeile = 0;
+  bool boSpindelSollAn = false;
+  bool boKuehlSollAn = false;
+  bool boHatWerkzeug = false;
+  bool boWerkzeugBleibt = false;
+  bool boIstExcellon = false;
+  bool boErstLinie = true;
+  bool boZeileBeendet = false;
+  TIstHoehe iIstHoehe = BinVariabel;
+  TProgrammArt iJetztArt = fraesen;
+  double MMproExcellonUnit = creZollTausendstel;
+  std::array<std::string, ciWerkzeugZahl> asWerkzeug;
+  IJobHost& oMyMemo;
+
+  // create: the job memo and the main window, the machine object, the dialogs
+  // for the tool-change prompt.
+  TFraesprogramm(IJobHost& host, IJobMaschine& maschine, TServices& services);
+
+  void ResetProgramm(TProgrammArt iArt);
+  void NextMove(TPunkt& areZiel, TBewegart& iBewegart) override;
+  void InitRelais();
+  void MoveBack();
+  uint8_t byProzentFertig() override;
+  void ResetFuerFraesen() override { ResetProgramm(fraesen); }
+
+ private:
+  IJobMaschine& maschine_;
+  TServices& services_;
+  // Park program entered by "M30": keep the progress shown, and outside a run on
+  // the machine hand out no relay toggles (they would never be carried out).
+  bool boEndPark_ = false;
+  bool boParkOhneRelais_ = false;
+
+  // program.cpp
+  double reWiederholungen() const;
+  int iWiederholungen() const;
+  // hpgl.cpp: the line loop and its steps
+  void JobSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  void NaechsteZeile();
+  TZeile LeseZeile(std::string_view s);
+  void MarkiereZeile(const TZeile& z);
+  bool boBefehlsZeile(const TZeile& z) const;
+  bool boRelaisAbgleich(TBewegart& iBewegart) const;
+  TBewegart PlotterRegel(const TZeile& z);
+  void SetzeZiel(const TZeile& z, TBewegart iArt, TPunkt& areZiel);
+  void ZuStartRegel(TBewegart& iBewegart);
+  void JobEnde(TPunkt& areZiel, TBewegart& iBewegart);
+  double reZFuerHoehe(double reZ);
+  // extensions.cpp
+  void RelaisWunsch(const TZeile& z);
+  bool boWarteFertig() const;
+  // excellon.cpp: comment rules; true when they produced a step, and
+  // boNochmal when the same line is to be examined again at once.
+  bool boKommentarRegeln(const TZeile& z, TPunkt& areZiel, TBewegart& iBewegart, bool& boNochmal);
+  void Bohrzyklus(TPunkt& areZiel, TBewegart& iBewegart);
+  void WerkzeugTabelle(std::string_view s);
+  bool boWerkzeugWechsel(TPunkt& areZiel, TBewegart& iBewegart, bool& boNochmal);
+  void WerkzeugFrage();
+  void UnterProgramm(TProgrammArt iArt, TPunkt& areZiel, TBewegart& iBewegart);
+  // operations.cpp
+  void OperationSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  void ReferenzSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  void WLaengeSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  void ParkSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  void SicherHoeheSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  bool boRelaisAus(TPunkt& areZiel, TBewegart& iBewegart) const;
+  TPunkt SetzeSuchFahrt(int iIndexSuchart, int iSuchSchritt) const;
+  TPunkt SetzeFreiFahrt(int iIndexSuchart, int iSuchSchritt) const;
+  void SetzeReferenzKoord(const TPunkt& areFrei);
+};

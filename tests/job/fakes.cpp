@@ -1,0 +1,144 @@
+#include "fakes.h"
+
+#include <cmath>
+#include <cstdio>
+
+void TFakeHost::SetzeText(std::string_view s) {
+  asZeilen.clear();
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t e = s.find('\n', i);
+    if (e == std::string_view::npos) e = s.size();
+    std::string_view z = s.substr(i, e - i);
+    if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
+    asZeilen.emplace_back(z);
+    i = e + 1;
+  }
+}
+
+std::string_view TFakeHost::Line(int32_t n) {
+  ++iLineCalls;
+  if (n < 0 || n >= LineCount()) return {};
+  return asZeilen[n];
+}
+
+int32_t TFakeHost::LineStart(int32_t n) {
+  int32_t o = 0;
+  for (int32_t k = 0; k < n && k < LineCount(); ++k) o += static_cast<int32_t>(asZeilen[k].size()) + 2;
+  return o;
+}
+
+void TFakeHost::SetzelaengenSensorGeeicht(TSetzeSensor i) {
+  aSensor.push_back(i);
+  if (OnSensor) OnSensor(i);
+}
+
+TFakeMaschine::TFakeMaschine() {
+  echo.fill(cNoC);
+  input.fill(cNoC);
+  for (auto& a : par) {
+    a[cEditSrProUm] = 200;
+    a[cEditMicroSr] = 1;
+    a[cEditSpindelSt] = 2;
+  }
+  par[0][cEditHoeheTiefe] = 10;
+  par[2][cEditHoeheTiefe] = 1;
+  par[0][cEditRepeat] = 1;
+}
+
+void TFakeMaschine::SetzeKoord(int a, double re) {
+  aKoord.emplace_back(a, re);
+  pos[a] = re;
+}
+
+TModalResult TFakeDialogs::MessageDlg(const std::string& s, TMsgDlgType, TMsgDlgButtons) {
+  const size_t n = asFragen.size();
+  asFragen.push_back(s);
+  return n < aAntworten.size() ? aAntworten[n] : TModalResult::mrCancel;
+}
+
+namespace {
+const char* const acNamen[] = {"cfertig",      "cSchnell",      "cBohr",       "cUnbohr",        "cFraes",
+                               "cSensorSuch",  "cSensorFrei",   "cReferenzSuch", "cReferenzFrei", "cZuStart",
+                               "cSpindelToggle", "cKuehlToggle", "cWarte"};
+}
+
+std::string sArtName(TBewegart i) { return i <= cWarte ? acNamen[i] : "?"; }
+
+bool boArtAusName(const std::string& s, TBewegart& i) {
+  for (int k = 0; k <= cWarte; ++k) {
+    if (s == acNamen[k]) {
+      i = static_cast<TBewegart>(k);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool operator==(const TSchritt& a, const TSchritt& b) {
+  if (a.iArt != b.iArt) return false;
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(a.ziel[k] - b.ziel[k]) > 1e-9) return false;
+  return true;
+}
+
+std::string sSchritt(const TSchritt& s) {
+  std::string r = sArtName(s.iArt);
+  for (double v : s.ziel) {
+    char ac[40];
+    std::snprintf(ac, sizeof ac, " %.10g", v + 0.0);
+    r += ac;
+  }
+  return r;
+}
+
+TJobAufbau::TJobAufbau() : services{nullptr, &dialogs, nullptr, nullptr}, prog(host, maschine, services) {}
+
+TJobAufbau::TJobAufbau(std::string_view sText) : TJobAufbau() { host.SetzeText(sText); }
+
+TSchritt TJobAufbau::Einer() {
+  TSchritt s;
+  prog.NextMove(ziel, s.iArt);
+  s.ziel = ziel;
+  if (!boAusfuehren) return s;
+  auto kipp = [](TLeitung& l) { l = l == cHigh ? cLow : cHigh; };
+  switch (s.iArt) {
+    case cSpindelToggle:
+      kipp(maschine.echo[cOutSpindel]);
+      break;
+    case cKuehlToggle:
+      kipp(maschine.echo[cOutKuehlung]);
+      break;
+    case cSchnell:
+    case cFraes:
+    case cZuStart:
+      maschine.pos = {s.ziel[0], s.ziel[1], s.ziel[2], maschine.pos[3]};
+      break;
+    case cBohr:
+    case cUnbohr:
+      maschine.pos[2] = s.ziel[2];
+      break;
+    case cReferenzSuch:
+    case cReferenzFrei:
+    case cSensorSuch:
+      for (int k = 0; k < 4; ++k) maschine.pos[k] += s.ziel[k];
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+std::vector<TSchritt> TJobAufbau::Weiter(int iMax) {
+  std::vector<TSchritt> a;
+  for (int k = 0; k < iMax; ++k) {
+    a.push_back(Einer());
+    if (a.back().iArt == cfertig) break;
+  }
+  return a;
+}
+
+std::vector<TSchritt> TJobAufbau::Lauf(TProgrammArt iArt, int iMax) {
+  prog.ResetProgramm(iArt);
+  return Weiter(iMax);
+}
