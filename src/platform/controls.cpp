@@ -169,16 +169,18 @@ bool TForm::FocusControl(TControl* c) {
   return pActive_ == c;
 }
 
-void TForm::UserKeyDown(Word key, TShiftState s) {
-  if (!CanUserInput()) return;
+Word TForm::UserKeyDown(Word key, TShiftState s) {
+  if (!CanUserInput()) return 0;
   if (KeyPreview && OnKeyDown) OnKeyDown(this, key, s);
   if (key != 0 && pActive_) pActive_->UserKeyDown(key, s);
+  return key;
 }
 
-void TForm::UserKeyUp(Word key, TShiftState s) {
-  if (!CanUserInput()) return;
+Word TForm::UserKeyUp(Word key, TShiftState s) {
+  if (!CanUserInput()) return 0;
   if (KeyPreview && OnKeyUp) OnKeyUp(this, key, s);
   if (key != 0 && pActive_) pActive_->UserKeyUp(key, s);
+  return key;
 }
 
 // ---------------------------------------------------------------- TEdit
@@ -287,10 +289,8 @@ void TEdit::UserSetText(const std::string& s) {
   UserReplace(t, static_cast<int>(t.size()));
 }
 
-void TEdit::UserKeyDown(Word& key, TShiftState s) {
-  if (!CanUserInput()) return;
-  TControl::UserKeyDown(key, s);
-  if (key != VK_DELETE || boReadOnly_) return;
+void TEdit::UserDelete() {
+  if (!CanUserInput() || boReadOnly_) return;
   std::string t = sText_;
   if (iSelLength_ > 0) {
     t.erase(iSelStart_, iSelLength_);

@@ -10,8 +10,9 @@
 //    backend and tests call it. It is ignored while the control cannot take input
 //    (disabled or hidden, itself or a parent).
 //
-// Every property change made through the code API calls OnModelChanged with the
-// aspect that changed, so the backend mirrors it without polling.
+// Every property change (code or user API) calls OnModelChanged with the aspect
+// that changed, so the backend mirrors it without polling; the backend ignores
+// a change its widget already shows.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -235,9 +236,8 @@ class TControl : public TComponent {
   void UserMouseDown(TMouseButton b, TShiftState s, int x, int y);
   void UserMouseMove(TShiftState s, int x, int y);
   void UserMouseUp(TMouseButton b, TShiftState s, int x, int y);
-  // A key reaches the focused control (after the form's preview). Edits act on
-  // Delete and Backspace here.
-  virtual void UserKeyDown(Word& key, TShiftState s);
+  // A key reaches the focused control (after the form's preview): OnKeyDown.
+  void UserKeyDown(Word& key, TShiftState s);
   void UserKeyUp(Word& key, TShiftState s);
 
  protected:
@@ -271,9 +271,11 @@ class TForm : public TControl {
 
   // --- user API ---
   // A key pressed: the form's OnKeyDown first, then (if the key was not zeroed)
-  // the focused control's.
-  void UserKeyDown(Word key, TShiftState s);
-  void UserKeyUp(Word key, TShiftState s);
+  // the focused control's OnKeyDown. Returns the key as the handlers left it
+  // (0: swallowed). Text editing is not done here but by the edit's own user
+  // API (UserKeyPress, UserDelete), which the backend calls for typed keys.
+  Word UserKeyDown(Word key, TShiftState s);
+  Word UserKeyUp(Word key, TShiftState s);
 
  private:
   friend class TControl;
@@ -321,7 +323,8 @@ class TEdit : public TControl {
   // edited); refused in digits-only mode when not all digits, cut to MaxLength.
   void UserSetText(const std::string& s);
   void UserSelect(int start, int len);
-  void UserKeyDown(Word& key, TShiftState s) override;  // Delete
+  // The Delete key: the selection, or the character after the cursor.
+  void UserDelete();
 
  private:
   void UserReplace(const std::string& sNew, int iCursor);

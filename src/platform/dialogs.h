@@ -18,6 +18,7 @@ struct TFileDialogRequest {
   int iFilterIndex = 1;      // 1-based, as the dialogs count
   std::string sFileName;     // initial name
   std::string sInitialDir;
+  std::string sDefaultExt;   // added to a name typed without extension, e.g. "plt"
   TTextEncoding iEncoding = TTextEncoding::Utf8;
 };
 

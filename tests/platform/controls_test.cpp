@@ -72,8 +72,7 @@ TEST_F(Window, FilterThatUndoesRefusedKeystrokes) {
   edit.UserTypeText("05");
   EXPECT_EQ(edit.Text(), "100");
   edit.SelectAll();
-  Word k = VK_DELETE;
-  edit.UserKeyDown(k, 0);
+  edit.UserDelete();
   EXPECT_EQ(edit.Text(), "100");  // emptying refused
   edit.UserKeyPress('\b');
   EXPECT_EQ(edit.Text(), "10");

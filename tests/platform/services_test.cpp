@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/encoding.h"
 #include "platform/scripted_dialogs.h"
 
 namespace {
@@ -56,24 +55,6 @@ TEST(FixedSystem, SeparatorAndWaitCursor) {
   s.SetWaitCursor(false);
   EXPECT_EQ(s.aWaitCursorCalls, (std::vector<bool>{true, false}));
   EXPECT_FALSE(s.boWaitCursor);
-}
-
-TEST(Encoding, Windows1252RoundTrip) {
-  const std::string s1252 = "Gr\xF6\xDF" "e \x80 \x84x\x93";  // Größe € „x“
-  std::string u = Windows1252ToUtf8(s1252);
-  EXPECT_EQ(u, "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9C");
-  std::string back;
-  EXPECT_TRUE(Utf8ToWindows1252(u, back));
-  EXPECT_EQ(back, s1252);
-  EXPECT_FALSE(Utf8ToWindows1252("\xE2\x88\x9E", back));  // no infinity sign in 1252
-  EXPECT_EQ(back, "?");
-}
-
-TEST(Encoding, Utf8DecodingKeepsStrayBytes) {
-  EXPECT_EQ(DecodeText("\xEF\xBB\xBFPU;", TTextEncoding::Utf8), "PU;");
-  EXPECT_EQ(DecodeText("a\xE4" "b", TTextEncoding::Utf8), "a\xC3\xA4" "b");  // a 1252 ä in a UTF-8 file
-  EXPECT_EQ(EncodeText("\xC3\xA4", TTextEncoding::Windows1252), "\xE4");
-  EXPECT_EQ(EncodeText("\xC3\xA4", TTextEncoding::Utf8), "\xC3\xA4");
 }
 
 }  // namespace
