@@ -1,0 +1,132 @@
+// Fixture of the move and parameter tests: a connected machine without a link
+// (commands stay in the send queue), the axes of the worked example and the
+// pins of the default wiring (ready "A", X step "B" / direction "C", Y "D"/"E",
+// Z "F"/"G", A "H"/"I", spindle "J", coolant "K").
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/machine.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/serial.h"
+
+class KeinLink : public ISerialLink {
+ public:
+  bool OpenDeviceList() override { return false; }
+  void CloseDeviceList() override {}
+  bool ReadDeviceCount(int32_t&) override { return false; }
+  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
+  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
+  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
+  bool GetCommState(THandle, TDcb&) override { return false; }
+  bool SetCommState(THandle, const TDcb&) override { return false; }
+  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
+  bool ReadFile(THandle, char*, size_t, size_t& iGot) override {
+    iGot = 0;
+    return false;
+  }
+  bool WriteFile(THandle, const char*, size_t, size_t& iWritten) override {
+    iWritten = 0;
+    return false;
+  }
+  void CloseHandle(THandle) override {}
+};
+
+class ZaehlHost : public IMachineHost {
+ public:
+  int iSpindel = 0;
+  int iKuehl = 0;
+  void ButtonSpindelToggle() override { ++iSpindel; }
+  void ButtonKuehlToggle() override { ++iKuehl; }
+};
+
+// 200 steps/rev, 8 microsteps, 2 mm lead = 800 steps/mm; ramp 200 steps; speeds
+// in mm/s: maximum 10, start 1, jog 5 and 1, reference 2 and 8, working 1 (X, Z),
+// sensor 2 and 2; travel 200 mm; no backlash.
+inline void SetzeBeispielAchsen(TMachine& m) {
+  for (auto& P : m.areMotorParameter) {
+    P.fill(0);
+    P[cEditSrProUm] = 200;
+    P[cEditMicroSr] = 8;
+    P[cEditSpindelSt] = 2;
+    P[cEditRampe] = 200;
+    P[cEditVmax] = 10;
+    P[cEditVstart] = 1;
+    P[cEditManuellSchnell] = 5;
+    P[cEditManuellLangsam] = 1;
+    P[cEditReferenzSuchTempo] = 2;
+    P[cEditReferenzFreiTempo] = 8;
+    P[cEditAchse] = 200;
+    P[cEditSensorFrei] = 2;
+    P[cEditSensorSuch] = 2;
+  }
+  m.areMotorParameter[0][cEditVarbeit] = 1;
+  m.areMotorParameter[2][cEditVarbeit] = 1;
+}
+
+// The default wiring of the simulated box.
+inline void SetzeStandardPins(TMachine& m) {
+  const std::pair<uint16_t, uint16_t> aAus[] = {
+      {cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3}, {cOutRichtungY, 4}, {cOutTaktZ, 5},
+      {cOutRichtungZ, 6}, {cOutTaktA, 7}, {cOutRichtungA, 8}, {cOutSpindel, 9}, {cOutKuehlung, 10}};
+  for (const auto& [wSignal, wPin] : aAus) m.SetzeOutput(wSignal, wPin, false);
+  const std::pair<uint16_t, uint16_t> aEin[] = {
+      {cInRefX, 0}, {cInRefY, 1}, {cInRefZ, 2}, {cInSensor, 3}, {cInStartPause, 4}};
+  for (const auto& [wSignal, wPin] : aEin) m.SetzeInput(wSignal, wPin, false);
+}
+
+class MovesTest : public ::testing::Test {
+ protected:
+  VirtualClock clock{5000000};
+  ScriptedDialogs dialogs;
+  FixedSystem system{','};
+  TServices services{&clock, &dialogs, nullptr, &system};
+  KeinLink link;
+  ZaehlHost host;
+  TMachine m{services, link, host, "/nonexistent-moves-test/position.cfg"};
+
+  void SetUp() override {
+    SetzeBeispielAchsen(m);
+    SetzeStandardPins(m);
+    m.boIsConnect = true;
+    LeereQueues();
+  }
+  void LeereQueues() {
+    m.sWerdeSenden.clear();
+    m.sSollEmpf.clear();
+  }
+  // The move command in the send queue, from its "P" on; empty when none.
+  std::string sBefehl() const {
+    const size_t i = m.sWerdeSenden.find('P');
+    return i == std::string::npos ? std::string() : m.sWerdeSenden.substr(i);
+  }
+  // What the box's end report does to a move that has run (the protocol's own
+  // handling is exercised against the simulated box in moves_drift_test).
+  void FahrtEnde() {
+    m.iFahre = cKeineFahrt;
+    for (int i = 0; i < cMotorZahl; ++i) {
+      if (m.boSpielFahrt && m.aloFahrtJetzt[i] != 0) m.boMotorAnAnschlagGross[i] = m.aloFahrtJetzt[i] > 0;
+      m.aloMotorPos[i] += m.aloFahrtJetzt[i];
+      m.aloFahrtJetzt[i] = 0;
+    }
+    LeereQueues();
+    TErgebnis pr = m.prErgebnis;
+    pr();
+  }
+  // Runs a step to its end, backlash move included: per move started, whether
+  // it was a backlash move and the X, Y, Z, A steps it made.
+  std::vector<std::pair<bool, std::array<int32_t, 4>>> Fahre(const TPunkt& areZiel, uint8_t byCode,
+                                                             TErgebnis pr = LeerProc) {
+    std::vector<std::pair<bool, std::array<int32_t, 4>>> a;
+    if (!m.boMacheFahrt(areZiel, byCode, std::move(pr))) return a;
+    for (int k = 0; k < 4 && m.iFahre == cFahrbefehlRaus; ++k) {
+      a.push_back({m.boSpielFahrt, m.aloFahrtJetzt});
+      FahrtEnde();
+    }
+    return a;
+  }
+};
