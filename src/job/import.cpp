@@ -1,0 +1,100 @@
+// Whether an opened job file needs the import, and the dispatch.
+#include "job/import.h"
+
+#include "job/import_intern.h"
+
+std::vector<std::string> TeileZeilen(std::string_view sText) {
+  std::vector<std::string> a;
+  size_t i = 0;
+  while (i < sText.size()) {
+    const size_t e = sText.find_first_of("\r\n", i);
+    if (e == std::string_view::npos) {
+      a.emplace_back(sText.substr(i));
+      break;
+    }
+    a.emplace_back(sText.substr(i, e - i));
+    i = e + 1;
+    if (sText[e] == '\r' && i < sText.size() && sText[i] == '\n') ++i;
+  }
+  return a;
+}
+
+namespace {
+
+std::string_view Ohne(std::string_view z) {
+  while (!z.empty() && (z.back() == '\r' || z.back() == ' ' || z.back() == '\t')) z.remove_suffix(1);
+  return z;
+}
+
+bool boIstExcellon(const std::vector<std::string>& z) {
+  for (const std::string& s : z) {
+    const std::string_view v = Ohne(s);
+    if (v == "%" || v == "M48") return true;
+  }
+  return false;
+}
+
+// A drill line the line reader misreads: decimals, a missing axis, or a tool
+// number that is not two digits.
+bool boExcellonFalsch(const std::vector<std::string>& zeilen) {
+  bool boNachProzent = false;
+  for (const std::string& s : zeilen) {
+    const std::string_view z = Ohne(s);
+    if (z.empty()) continue;
+    if (z == "%") { boNachProzent = true; continue; }
+    if (z.substr(0, 6) == "METRIC" || z.substr(0, 4) == "INCH" || z == "M72") return true;
+    if (z == "M71" && !boNachProzent) return true;
+    if (z[0] == 'Y') return true;
+    if (z[0] == 'X') {
+      if (z.find('.') != std::string_view::npos || z.find('Y') == std::string_view::npos) return true;
+    }
+    if (z[0] == 'T') {
+      size_t n = 1;
+      while (n < z.size() && z[n] >= '0' && z[n] <= '9') ++n;
+      if (n != 3) return true;
+    }
+  }
+  return false;
+}
+
+bool boZeichnet(const std::string& n) { return n == "PU" || n == "PD" || n == "PA" || n == "PR"; }
+
+// An HPGL command the line reader misreads: not first on its line, not at the
+// line's start, lower case, relative, decimals, a coordinate list, or scaling
+// and polygons it does not know.
+bool boHpglFalsch(std::string_view sText) {
+  THpglLeser leser(sText);
+  TBefehlHpgl b;
+  bool boZeichnung = false, boUnbekannt = false;
+  while (leser.Naechster(b, 0x03)) {
+    if (b.boEigeneZeile) continue;
+    const bool boZ = boZeichnet(b.sName);
+    boZeichnung = boZeichnung || boZ;
+    if ((b.sName == "SC" || b.sName == "IP") && !b.areZahlen.empty()) boUnbekannt = true;
+    if (b.sName == "PM" || b.sName == "EP" || b.sName == "PE") boUnbekannt = true;
+    if (!boZ) continue;
+    if (!b.boErsterDerZeile || b.iSpalte != 0 || b.boKlein || b.sName == "PR" || b.boDezimal ||
+        b.areZahlen.size() > 2)
+      return true;
+  }
+  return boZeichnung && boUnbekannt;
+}
+
+}  // namespace
+
+TImportArt iImportNoetig(std::string_view sText) {
+  const std::vector<std::string> zeilen = TeileZeilen(sText);
+  if (boIstExcellon(zeilen)) return boExcellonFalsch(zeilen) ? TImportArt::Excellon : TImportArt::keine;
+  return boHpglFalsch(sText) ? TImportArt::Hpgl : TImportArt::keine;
+}
+
+TImportErgebnis WandleUm(std::string_view sText) {
+  switch (iImportNoetig(sText)) {
+    case TImportArt::Hpgl: return WandleHpglUm(sText);
+    case TImportArt::Excellon: return WandleExcellonUm(sText);
+    case TImportArt::keine: break;
+  }
+  TImportErgebnis e;
+  e.asZeilen = TeileZeilen(sText);
+  return e;
+}

@@ -1,0 +1,36 @@
+// Import of job files written by other programs: HPGL with several commands on a
+// line, coordinate lists, scaling and relative moves; Excellon with a header,
+// inch or metric units, decimal or implied-decimal coordinates and one-digit
+// tool numbers. The line reader takes one command per line in plotter units, or
+// drill lines in thousandths of an inch (of a millimetre after "M71"); such
+// files would run as comments or at the wrong scale. The converter rewrites
+// them into exactly that line form; a file the line reader already reads right
+// is left alone.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TImportArt { keine, Hpgl, Excellon };
+
+// What the file needs: keine when the line reader reads it right as it is.
+TImportArt iImportNoetig(std::string_view sText);
+
+struct TImportErgebnis {
+  std::vector<std::string> asZeilen;  // the converted job, one line each
+  int iVerworfen = 0;                 // commands dropped (not used by the interpreter)
+};
+
+// HPGL: one command per line, coordinate lists split into one point each with
+// the pen state kept, scaling applied, integer plotter units (0.025 mm).
+TImportErgebnis WandleHpglUm(std::string_view sText);
+
+// Excellon: "%" first, "M71" for metric files, integer thousandths, two-digit
+// tool numbers with their table lines, "M30" kept at the end.
+TImportErgebnis WandleExcellonUm(std::string_view sText);
+
+// Converts as iImportNoetig says; an unchanged copy of the lines for keine.
+TImportErgebnis WandleUm(std::string_view sText);
+
+// Splits a text into lines at LF, CR LF or CR.
+std::vector<std::string> TeileZeilen(std::string_view sText);

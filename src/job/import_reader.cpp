@@ -1,0 +1,121 @@
+// The HPGL command reader of the import.
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "job/import_intern.h"
+
+namespace {
+constexpr char cEsc = 0x1B;
+bool boBuchstabe(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool boZahlAnfang(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+}  // namespace
+
+bool boEigenerBefehl(std::string_view n) {
+  return n == "PZ" || n == "DL" || n == "RA" || n == "RB" || n == "WA";
+}
+
+void THpglLeser::Weiter() {
+  if (s_[i_] == '\n') {
+    ++iZeile_;
+    iZeilenStart_ = i_ + 1;
+    boZeileHatBefehl_ = false;
+  }
+  ++i_;
+}
+
+void THpglLeser::UeberspringeBis(char c) {
+  while (i_ < s_.size() && s_[i_] != c) Weiter();
+  if (i_ < s_.size()) Weiter();
+}
+
+// ESC . x [params :]  (device control), ESC % n A/B (mode switch), ESC E (reset).
+void THpglLeser::UeberspringeEscape() {
+  Weiter();
+  if (i_ >= s_.size()) return;
+  const char c = s_[i_];
+  Weiter();
+  if (c == '.') {
+    if (i_ >= s_.size()) return;
+    Weiter();  // the device command letter
+    size_t k = i_;
+    while (k < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[k])) || s_[k] == ';')) ++k;
+    if (k < s_.size() && s_[k] == ':') while (i_ <= k) Weiter();
+  } else if (c == '%') {
+    while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-')) Weiter();
+    if (i_ < s_.size() && boBuchstabe(s_[i_])) Weiter();
+  }
+}
+
+// A line that holds one of the program's own commands and nothing else.
+bool THpglLeser::EigeneZeile(TBefehlHpgl& b) {
+  if (i_ != iZeilenStart_ || i_ + 2 > s_.size()) return false;
+  if (!boEigenerBefehl(s_.substr(i_, 2))) return false;
+  size_t e = s_.find('\n', i_);
+  if (e == std::string_view::npos) e = s_.size();
+  std::string_view z = s_.substr(i_, e - i_);
+  if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
+  const size_t semi = z.find(';');
+  if (semi != std::string_view::npos && z.find_first_not_of(" \t", semi + 1) != std::string_view::npos) return false;
+  b = TBefehlHpgl{};
+  b.sName = std::string(z.substr(0, 2));
+  b.boEigeneZeile = true;
+  b.sZeile = std::string(z);
+  b.iZeile = iZeile_;
+  b.boErsterDerZeile = true;
+  while (i_ < e) Weiter();
+  return true;
+}
+
+void THpglLeser::LeseZahlen(TBefehlHpgl& b) {
+  while (i_ < s_.size()) {
+    const char c = s_[i_];
+    if (c == ';') { Weiter(); return; }
+    if (boBuchstabe(c) || c == cEsc) return;
+    if (!boZahlAnfang(c)) { Weiter(); continue; }
+    size_t e = i_ + 1;
+    while (e < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[e])) || s_[e] == '.' ||
+                             ((s_[e] == 'e' || s_[e] == 'E') && e + 1 < s_.size() &&
+                              (std::isdigit(static_cast<unsigned char>(s_[e + 1])) || s_[e + 1] == '-'))))
+      e += (s_[e] == 'e' || s_[e] == 'E') ? 2 : 1;
+    size_t a = i_ + (s_[i_] == '+' ? 1 : 0);
+    double v = 0;
+    const auto r = std::from_chars(s_.data() + a, s_.data() + e, v);
+    if (r.ec == std::errc() && std::isfinite(v)) {
+      b.areZahlen.push_back(v);
+      if (s_.substr(i_, e - i_).find_first_of(".eE+") != std::string_view::npos) b.boDezimal = true;
+    }
+    while (i_ < e) Weiter();
+  }
+}
+
+bool THpglLeser::Naechster(TBefehlHpgl& b, char cLabelEnde) {
+  while (i_ < s_.size()) {
+    if (EigeneZeile(b)) return true;
+    const char c = s_[i_];
+    if (c == cEsc) { UeberspringeEscape(); continue; }
+    if (!boBuchstabe(c) || i_ + 1 >= s_.size() || !boBuchstabe(s_[i_ + 1])) { Weiter(); continue; }
+    b = TBefehlHpgl{};
+    b.boKlein = std::islower(static_cast<unsigned char>(c)) || std::islower(static_cast<unsigned char>(s_[i_ + 1]));
+    b.sName = {static_cast<char>(std::toupper(static_cast<unsigned char>(c))),
+               static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_ + 1])))};
+    b.iZeile = iZeile_;
+    b.iSpalte = static_cast<int>(i_ - iZeilenStart_);
+    b.boErsterDerZeile = !boZeileHatBefehl_;
+    boZeileHatBefehl_ = true;
+    Weiter();
+    Weiter();
+    if (b.sName == "LB" || b.sName == "BL" || b.sName == "WD") {
+      UeberspringeBis(cLabelEnde);  // the label's text
+    } else if (b.sName == "DT") {
+      if (i_ < s_.size() && s_[i_] != ';') { b.cTrenner = s_[i_]; Weiter(); }
+      UeberspringeBis(';');
+    } else if (b.sName == "PE" || b.sName == "SM" || b.sName == "CO") {
+      UeberspringeBis(';');  // encoded polyline, symbol or comment: not read
+    } else {
+      LeseZahlen(b);
+    }
+    return true;
+  }
+  return false;
+}
