@@ -122,7 +122,9 @@ TEST_F(LinkTest, PortNameLimits) {
     TMachine mm{d.services, l, host, "/nonexistent-dir-link-test/position.cfg"};
     mm.Kontakt();
     EXPECT_EQ(mm.iStatus == CommIsOpen, f.boFindet) << f.sPort;
-    if (!f.boFindet) EXPECT_TRUE(l.aGeoeffnet.empty()) << f.sPort;
+    if (!f.boFindet) {
+      EXPECT_TRUE(l.aGeoeffnet.empty()) << f.sPort;
+    }
   }
 }
 
@@ -200,7 +202,8 @@ TEST_F(LinkTest, OldFirmwareClosesThePortOnce) {
   m.Kontakt();
   EXPECT_EQ(m.iStatus, CommTooOld);
   const size_t iGeschriebenVorher = link.aSchreibvorgaenge.size();
-  EXPECT_EQ(iGeschriebenVorher, 2u);  // the step's queue still went out once
+  ASSERT_EQ(iGeschriebenVorher, 1u);  // the step's queue still went out once
+  EXPECT_EQ(link.aSchreibvorgaenge[0], "pv");
   m.boConnect();
   Kontakte(3);
   EXPECT_EQ(link.iGeschlossen, 1);
@@ -214,8 +217,10 @@ TEST_F(LinkTest, OldFirmwareClosesThePortOnce) {
 TEST_F(LinkTest, UnplugAndReplugKeepsThePosition) {
   Verbinde();
   m.aloMotorPos = {1500, -20, 7, 0};
+  const auto aEintraege = link.aEintraege;
   link.boLeseFehler = true;
   link.loZahl = 0;
+  link.aEintraege.clear();
   m.Kontakt();
   EXPECT_EQ(m.sStatus(), "Nicht initialisiert");
   EXPECT_FALSE(m.boConnect());
@@ -224,6 +229,7 @@ TEST_F(LinkTest, UnplugAndReplugKeepsThePosition) {
   EXPECT_EQ(m.sStatus(), "Nicht eingesteckt");
   link.boLeseFehler = false;
   link.loZahl = 1;
+  link.aEintraege = aEintraege;
   m.Kontakt();
   EXPECT_EQ(m.iStatus, CommIsOpen);
   EXPECT_TRUE(m.boConnect());
