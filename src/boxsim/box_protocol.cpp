@@ -88,7 +88,8 @@ void TBoxSim::Stop() {
   uint64_t luNichtGelaufen = luG_ - luK_;
   iZustand_ = cKommtZurRuhe;
   luRuheAb_ = luJetzt_ + werte_.luStopRuheMicros;
-  Antworte("u" + sHexKlein(luNichtGelaufen, 6));
+  Antworte('u', luJetzt_);
+  Antworte(sHexKlein(luNichtGelaufen, 6));
   if (luRuheAb_ <= luJetzt_) {
     iZustand_ = cRuht;
     Antworte('p', luJetzt_);
@@ -97,7 +98,8 @@ void TBoxSim::Stop() {
 
 void TBoxSim::Status() {
   uint64_t luRest = iZustand_ == cFaehrt ? luG_ - luK_ : 0;
-  Antworte("x" + sHexKlein((luRest - 1) & 0xFFFFFF, 6));
+  Antworte('x', luJetzt_);
+  Antworte(sHexKlein((luRest - 1) & 0xFFFFFF, 6));
 }
 
 void TBoxSim::Ausgang(int iPin, bool boHoch) {
