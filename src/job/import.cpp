@@ -19,6 +19,8 @@ std::vector<std::string> TeileZeilen(std::string_view sText) {
   return a;
 }
 
+std::vector<std::string> TImportErgebnis::Zeilen() const { return TeileZeilen(sText); }
+
 namespace {
 
 std::string_view Ohne(std::string_view z) {
@@ -26,38 +28,43 @@ std::string_view Ohne(std::string_view z) {
   return z;
 }
 
-bool boIstExcellon(const std::vector<std::string>& z) {
-  for (const std::string& s : z) {
-    const std::string_view v = Ohne(s);
-    if (v == "%" || v == "M48") return true;
-  }
-  return false;
+bool boIstExcellon(std::string_view sText) {
+  bool bo = false;
+  JedeZeile(sText, [&](std::string_view z) {
+    z = Ohne(z);
+    bo = z == "%" || z == "M48";
+    return !bo;
+  });
+  return bo;
 }
 
 // A drill line the line reader misreads: decimals, a missing axis, or a tool
 // number that is not two digits.
-bool boExcellonFalsch(const std::vector<std::string>& zeilen) {
-  bool boNachProzent = false;
-  for (const std::string& s : zeilen) {
-    const std::string_view z = Ohne(s);
-    if (z.empty()) continue;
-    if (z == "%") { boNachProzent = true; continue; }
-    if (z.substr(0, 6) == "METRIC" || z.substr(0, 4) == "INCH" || z == "M72") return true;
-    if (z == "M71" && !boNachProzent) return true;
-    if (z[0] == 'Y') return true;
-    if (z[0] == 'X') {
-      if (z.find('.') != std::string_view::npos || z.find('Y') == std::string_view::npos) return true;
-    }
-    if (z[0] == 'T') {
-      size_t n = 1;
-      while (n < z.size() && z[n] >= '0' && z[n] <= '9') ++n;
-      if (n != 3) return true;
-    }
+bool boExcellonZeileFalsch(std::string_view z, bool& boNachProzent) {
+  if (z.empty()) return false;
+  if (z == "%") { boNachProzent = true; return false; }
+  if (z.substr(0, 6) == "METRIC" || z.substr(0, 4) == "INCH" || z == "M72") return true;
+  if (z == "M71" && !boNachProzent) return true;
+  if (z[0] == 'Y') return true;
+  if (z[0] == 'X') return z.find('.') != std::string_view::npos || z.find('Y') == std::string_view::npos;
+  if (z[0] == 'T') {
+    size_t n = 1;
+    while (n < z.size() && z[n] >= '0' && z[n] <= '9') ++n;
+    return n != 3;
   }
   return false;
 }
 
-bool boZeichnet(const std::string& n) { return n == "PU" || n == "PD" || n == "PA" || n == "PR"; }
+bool boExcellonFalsch(std::string_view sText) {
+  bool boNachProzent = false, boFalsch = false;
+  JedeZeile(sText, [&](std::string_view z) {
+    boFalsch = boExcellonZeileFalsch(Ohne(z), boNachProzent);
+    return !boFalsch;
+  });
+  return boFalsch;
+}
+
+bool boZeichnet(uint16_t n) { return n == Code("PU") || n == Code("PD") || n == Code("PA") || n == Code("PR"); }
 
 // An HPGL command the line reader misreads: not first on its line, not at the
 // line's start, lower case, relative, decimals, a coordinate list, or scaling
@@ -68,12 +75,12 @@ bool boHpglFalsch(std::string_view sText) {
   bool boZeichnung = false, boUnbekannt = false;
   while (leser.Naechster(b, 0x03)) {
     if (b.boEigeneZeile) continue;
-    const bool boZ = boZeichnet(b.sName);
+    const bool boZ = boZeichnet(b.iCode);
     boZeichnung = boZeichnung || boZ;
-    if ((b.sName == "SC" || b.sName == "IP") && !b.areZahlen.empty()) boUnbekannt = true;
-    if (b.sName == "PM" || b.sName == "EP" || b.sName == "PE") boUnbekannt = true;
+    if ((b.iCode == Code("SC") || b.iCode == Code("IP")) && !b.areZahlen.empty()) boUnbekannt = true;
+    if (b.iCode == Code("PM") || b.iCode == Code("EP") || b.iCode == Code("PE")) boUnbekannt = true;
     if (!boZ) continue;
-    if (!b.boErsterDerZeile || b.iSpalte != 0 || b.boKlein || b.sName == "PR" || b.boDezimal ||
+    if (!b.boErsterDerZeile || b.iSpalte != 0 || b.boKlein || b.iCode == Code("PR") || b.boDezimal ||
         b.areZahlen.size() > 2)
       return true;
   }
@@ -83,8 +90,7 @@ bool boHpglFalsch(std::string_view sText) {
 }  // namespace
 
 TImportArt iImportNoetig(std::string_view sText) {
-  const std::vector<std::string> zeilen = TeileZeilen(sText);
-  if (boIstExcellon(zeilen)) return boExcellonFalsch(zeilen) ? TImportArt::Excellon : TImportArt::keine;
+  if (boIstExcellon(sText)) return boExcellonFalsch(sText) ? TImportArt::Excellon : TImportArt::keine;
   return boHpglFalsch(sText) ? TImportArt::Hpgl : TImportArt::keine;
 }
 
@@ -95,6 +101,7 @@ TImportErgebnis WandleUm(std::string_view sText) {
     case TImportArt::keine: break;
   }
   TImportErgebnis e;
-  e.asZeilen = TeileZeilen(sText);
+  e.sText.assign(sText);
+  if (!e.sText.empty() && e.sText.back() != '\n') e.sText.push_back('\n');
   return e;
 }

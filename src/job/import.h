@@ -17,8 +17,21 @@ enum class TImportArt { keine, Hpgl, Excellon };
 TImportArt iImportNoetig(std::string_view sText);
 
 struct TImportErgebnis {
-  std::vector<std::string> asZeilen;  // the converted job, one line each
-  int iVerworfen = 0;                 // commands dropped (not used by the interpreter)
+  std::string sText;    // the converted job, each line ended by "\n"
+  int iVerworfen = 0;   // commands dropped (not used by the interpreter)
+
+  void Zeile(std::string_view z) {
+    sText.append(z);
+    sText.push_back('\n');
+    iLetzte_ = sText.size() - z.size() - 1;
+  }
+  std::string_view LetzteZeile() const {
+    return sText.empty() ? std::string_view() : std::string_view(sText).substr(iLetzte_, sText.size() - iLetzte_ - 1);
+  }
+  std::vector<std::string> Zeilen() const;
+
+ private:
+  size_t iLetzte_ = 0;
 };
 
 // HPGL: one command per line, coordinate lists split into one point each with

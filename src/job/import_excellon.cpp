@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "job/import.h"
+#include "job/import_intern.h"
 
 namespace {
 
@@ -63,22 +64,23 @@ bool LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& wer
   size_t e = i;
   if (e < z.size() && (z[e] == '-' || z[e] == '+')) ++e;
   while (e < z.size() && ((z[e] >= '0' && z[e] <= '9') || z[e] == '.')) ++e;
-  std::string zahl(z.substr(i, e - i));
+  std::string_view zahl = z.substr(i, e - i);
   i = e;
   if (zahl.empty()) return false;
   const bool boMinus = zahl[0] == '-';
-  if (zahl[0] == '-' || zahl[0] == '+') zahl.erase(0, 1);
-  if (zahl.find('.') != std::string::npos) {
+  if (zahl[0] == '-' || zahl[0] == '+') zahl.remove_prefix(1);
+  if (zahl.find('.') != std::string_view::npos) {
     const auto r = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
     if (r.ec != std::errc()) return false;
   } else {
     if (zahl.empty() || zahl.size() > 18) return false;
-    // Leading zeros kept means trailing zeros dropped: the digits fill from the left.
-    if (f.iNullen == TNullen::fuehrend) zahl.resize(std::max<size_t>(zahl.size(), f.iVorkomma + f.iNachkomma), '0');
     long long n = 0;
     const auto r = std::from_chars(zahl.data(), zahl.data() + zahl.size(), n);
     if (r.ec != std::errc()) return false;
-    wert = static_cast<double>(n) / std::pow(10.0, f.iNachkomma);
+    // Leading zeros kept means trailing zeros dropped: the digits fill from the left.
+    int iStellen = f.iNachkomma;
+    if (f.iNullen == TNullen::fuehrend) iStellen -= f.iVorkomma + f.iNachkomma - static_cast<int>(zahl.size());
+    wert = static_cast<double>(n) / std::pow(10.0, iStellen);
   }
   if (boMinus) wert = -wert;
   return std::isfinite(wert);
@@ -184,26 +186,27 @@ void TExcellonWandler::Koerper(std::string_view z) {
 
 TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
   bool boImKopf = false;
-  for (const std::string& roh : TeileZeilen(sText)) {
+  JedeZeile(sText, [&](std::string_view roh) {
     const std::string_view z = Ohne(roh);
-    if (z.empty() || boEnde_) continue;
-    if (z == "M48") { boImKopf = true; continue; }
-    if (z == "%" || z == "M95") { boImKopf = false; continue; }
-    if (boImKopf) Kopf(z);
+    if (z.empty() || boEnde_) return true;
+    if (z == "M48") boImKopf = true;
+    else if (z == "%" || z == "M95") boImKopf = false;
+    else if (boImKopf) Kopf(z);
     else Koerper(z);
-  }
-  erg_.asZeilen.push_back("%");
-  if (boMetrischAus()) erg_.asZeilen.push_back("M71");
-  for (auto& w : asWerkzeuge_) erg_.asZeilen.push_back(w);
+    return true;
+  });
+  erg_.Zeile("%");
+  if (boMetrischAus()) erg_.Zeile("M71");
+  for (auto& w : asWerkzeuge_) erg_.Zeile(w);
   for (const TKoerperZeile& k : asKoerper_) {
-    if (!k.sText.empty()) { erg_.asZeilen.push_back(k.sText); continue; }
+    if (!k.sText.empty()) { erg_.Zeile(k.sText); continue; }
     double dx = 0, dy = 0;
     const long long ix = Tausendstel(k.xMm, dx), iy = Tausendstel(k.yMm, dy);
     const double d = std::max(dx, dy);
-    if (d > cRundungOhneNotiz + 1e-9) erg_.asZeilen.push_back("; gerundet um / rounded by " + Zahl3(d) + " mm");
-    erg_.asZeilen.push_back("X" + std::to_string(ix) + "Y" + std::to_string(iy));
+    if (d > cRundungOhneNotiz + 1e-9) erg_.Zeile("; gerundet um / rounded by " + Zahl3(d) + " mm");
+    erg_.Zeile("X" + std::to_string(ix) + "Y" + std::to_string(iy));
   }
-  if (boEnde_) erg_.asZeilen.push_back("M30");
+  if (boEnde_) erg_.Zeile("M30");
   return std::move(erg_);
 }
 

@@ -95,29 +95,33 @@ void THpglWandler::GibStiftAus(bool boUnten) {
   // A bare PU while up (or PD while down) would move to 0,0 in the line reader:
   // only a real change of height is written.
   if (boHoeheBekannt_ && boUnten == z_.boUnten) return;
-  erg_.asZeilen.push_back(boUnten ? "PD;" : "PU;");
+  erg_.Zeile(boUnten ? "PD;" : "PU;");
   boHoeheBekannt_ = true;
   z_.boUnten = boUnten;
 }
 
 void THpglWandler::GibAus(bool boUnten, const TPunktHpgl& p) {
-  const long long x = std::llround(p.x), y = std::llround(p.y);
-  std::string z = std::string(boUnten ? "PD" : "PU") + std::to_string(x) + "," + std::to_string(y) + ";";
+  char buf[64] = {'P', boUnten ? 'D' : 'U'};
+  char* e = std::to_chars(buf + 2, buf + 30, std::llround(p.x)).ptr;
+  *e++ = ',';
+  e = std::to_chars(e, buf + 60, std::llround(p.y)).ptr;
+  *e++ = ';';
+  std::string z(buf, e);
   // The same point again (a polygon's start after the move there) is no step.
-  if (erg_.asZeilen.empty() || erg_.asZeilen.back() != z) erg_.asZeilen.push_back(std::move(z));
+  if (erg_.LetzteZeile() != z) erg_.Zeile(z);
   boHoeheBekannt_ = true;
 }
 
 void THpglWandler::Bewegung(const TBefehlHpgl& b) {
-  const std::string& n = b.sName;
-  if (n == "PA") z_.boRelativ = false;
-  if (n == "PR") z_.boRelativ = true;
+  const uint16_t n = b.iCode;
+  if (n == Code("PA")) z_.boRelativ = false;
+  if (n == Code("PR")) z_.boRelativ = true;
   bool boUnten = z_.boUnten;
-  if (n == "PU") boUnten = false;
-  if (n == "PD") boUnten = true;
+  if (n == Code("PU")) boUnten = false;
+  if (n == Code("PD")) boUnten = true;
   if (b.areZahlen.size() < 2) {
     if (z_.boPolygon) z_.boUnten = boUnten;
-    else if (n == "PU" || n == "PD") GibStiftAus(boUnten);
+    else if (n == Code("PU") || n == Code("PD")) GibStiftAus(boUnten);
     return;
   }
   const TPunktHpgl s = Skala();
@@ -191,20 +195,20 @@ void THpglWandler::ZeichnePolygon() {
 }
 
 void THpglWandler::Befehl(const TBefehlHpgl& b) {
-  const std::string& n = b.sName;
-  if (n == "PU" || n == "PD" || n == "PA" || n == "PR") return Bewegung(b);
-  if (n == "SC") return Skalierung(b);
-  if (n == "IP") return Rahmen(b);
-  if (n == "PM") return Polygonmodus(b);
-  if (n == "EP") return ZeichnePolygon();
-  if (n == "IN") {
+  const uint16_t n = b.iCode;
+  if (n == Code("PU") || n == Code("PD") || n == Code("PA") || n == Code("PR")) return Bewegung(b);
+  if (n == Code("SC")) return Skalierung(b);
+  if (n == Code("IP")) return Rahmen(b);
+  if (n == Code("PM")) return Polygonmodus(b);
+  if (n == Code("EP")) return ZeichnePolygon();
+  if (n == Code("IN")) {
     GibStiftAus(false);
     z_.boRelativ = false;
     z_.boSkaliert = false;
     z_.p1x = cP1X, z_.p1y = cP1Y, z_.p2x = cP2X, z_.p2y = cP2Y;
     return;
   }
-  if (n == "DF") {
+  if (n == Code("DF")) {
     z_.boRelativ = false;
     z_.boSkaliert = false;
     return;
@@ -215,16 +219,17 @@ void THpglWandler::Befehl(const TBefehlHpgl& b) {
 TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
   // The first line puts the tool at the safety height, so that the line reader's
   // height follows the pen from the start.
+  erg_.sText.reserve(sText.size() + sText.size() / 4);
   GibStiftAus(false);
   THpglLeser leser(sText);
   TBefehlHpgl b;
   while (leser.Naechster(b, z_.cLabelEnde)) {
-    if (b.sName == "DT") {
+    if (b.iCode == Code("DT")) {
       z_.cLabelEnde = b.cTrenner ? b.cTrenner : cLabelEndeStandard;
       continue;
     }
     if (b.boEigeneZeile) {  // the program's own commands, one per line: kept
-      erg_.asZeilen.push_back(b.sZeile);
+      erg_.Zeile(b.sZeile);
       continue;
     }
     Befehl(b);

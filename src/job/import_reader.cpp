@@ -11,8 +11,8 @@ bool boBuchstabe(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z
 bool boZahlAnfang(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
 }  // namespace
 
-bool boEigenerBefehl(std::string_view n) {
-  return n == "PZ" || n == "DL" || n == "RA" || n == "RB" || n == "WA";
+bool boEigenerBefehl(uint16_t n) {
+  return n == Code("PZ") || n == Code("DL") || n == Code("RA") || n == Code("RB") || n == Code("WA");
 }
 
 void THpglLeser::Weiter() {
@@ -50,15 +50,15 @@ void THpglLeser::UeberspringeEscape() {
 // A line that holds one of the program's own commands and nothing else.
 bool THpglLeser::EigeneZeile(TBefehlHpgl& b) {
   if (i_ != iZeilenStart_ || i_ + 2 > s_.size()) return false;
-  if (!boEigenerBefehl(s_.substr(i_, 2))) return false;
+  if (!boEigenerBefehl(static_cast<uint16_t>((s_[i_] << 8) | s_[i_ + 1]))) return false;
   size_t e = s_.find('\n', i_);
   if (e == std::string_view::npos) e = s_.size();
   std::string_view z = s_.substr(i_, e - i_);
   if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
   const size_t semi = z.find(';');
   if (semi != std::string_view::npos && z.find_first_not_of(" \t", semi + 1) != std::string_view::npos) return false;
-  b = TBefehlHpgl{};
-  b.sName = std::string(z.substr(0, 2));
+  b.Leere();
+  b.iCode = static_cast<uint16_t>((z[0] << 8) | z[1]);
   b.boEigeneZeile = true;
   b.sZeile = std::string(z);
   b.iZeile = iZeile_;
@@ -73,19 +73,32 @@ void THpglLeser::LeseZahlen(TBefehlHpgl& b) {
     if (c == ';') { Weiter(); return; }
     if (boBuchstabe(c) || c == cEsc) return;
     if (!boZahlAnfang(c)) { Weiter(); continue; }
+    // The number's extent; digits only is the common case, read as an integer.
     size_t e = i_ + 1;
-    while (e < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[e])) || s_[e] == '.' ||
-                             ((s_[e] == 'e' || s_[e] == 'E') && e + 1 < s_.size() &&
-                              (std::isdigit(static_cast<unsigned char>(s_[e + 1])) || s_[e + 1] == '-'))))
-      e += (s_[e] == 'e' || s_[e] == 'E') ? 2 : 1;
-    size_t a = i_ + (s_[i_] == '+' ? 1 : 0);
-    double v = 0;
-    const auto r = std::from_chars(s_.data() + a, s_.data() + e, v);
-    if (r.ec == std::errc() && std::isfinite(v)) {
-      b.areZahlen.push_back(v);
-      if (s_.substr(i_, e - i_).find_first_of(".eE+") != std::string_view::npos) b.boDezimal = true;
+    bool boGanz = c != '.' && c != '+';
+    while (e < s_.size()) {
+      const char d = s_[e];
+      if (d >= '0' && d <= '9') { ++e; continue; }
+      if (d == '.') { boGanz = false; ++e; continue; }
+      if ((d == 'e' || d == 'E') && e + 1 < s_.size() &&
+          (std::isdigit(static_cast<unsigned char>(s_[e + 1])) || s_[e + 1] == '-')) {
+        boGanz = false;
+        e += 2;
+        continue;
+      }
+      break;
     }
-    while (i_ < e) Weiter();
+    const size_t a = i_ + (c == '+' ? 1 : 0);
+    double v = 0;
+    long long n = 0;
+    const bool boOk = boGanz ? std::from_chars(s_.data() + a, s_.data() + e, n).ec == std::errc()
+                             : std::from_chars(s_.data() + a, s_.data() + e, v).ec == std::errc();
+    if (boGanz) v = static_cast<double>(n);
+    if (boOk && std::isfinite(v)) {
+      b.areZahlen.push_back(v);
+      if (!boGanz) b.boDezimal = true;
+    }
+    i_ = e;  // a number holds no line break
   }
 }
 
@@ -95,22 +108,22 @@ bool THpglLeser::Naechster(TBefehlHpgl& b, char cLabelEnde) {
     const char c = s_[i_];
     if (c == cEsc) { UeberspringeEscape(); continue; }
     if (!boBuchstabe(c) || i_ + 1 >= s_.size() || !boBuchstabe(s_[i_ + 1])) { Weiter(); continue; }
-    b = TBefehlHpgl{};
-    b.boKlein = std::islower(static_cast<unsigned char>(c)) || std::islower(static_cast<unsigned char>(s_[i_ + 1]));
-    b.sName = {static_cast<char>(std::toupper(static_cast<unsigned char>(c))),
-               static_cast<char>(std::toupper(static_cast<unsigned char>(s_[i_ + 1])))};
+    b.Leere();
+    const char c2 = s_[i_ + 1];
+    b.boKlein = c >= 'a' || c2 >= 'a';
+    b.iCode = static_cast<uint16_t>(((c & ~0x20) << 8) | (c2 & ~0x20));  // ASCII letters to upper case
     b.iZeile = iZeile_;
     b.iSpalte = static_cast<int>(i_ - iZeilenStart_);
     b.boErsterDerZeile = !boZeileHatBefehl_;
     boZeileHatBefehl_ = true;
     Weiter();
     Weiter();
-    if (b.sName == "LB" || b.sName == "BL" || b.sName == "WD") {
+    if (b.iCode == Code("LB") || b.iCode == Code("BL") || b.iCode == Code("WD")) {
       UeberspringeBis(cLabelEnde);  // the label's text
-    } else if (b.sName == "DT") {
+    } else if (b.iCode == Code("DT")) {
       if (i_ < s_.size() && s_[i_] != ';') { b.cTrenner = s_[i_]; Weiter(); }
       UeberspringeBis(';');
-    } else if (b.sName == "PE" || b.sName == "SM" || b.sName == "CO") {
+    } else if (b.iCode == Code("PE") || b.iCode == Code("SM") || b.iCode == Code("CO")) {
       UeberspringeBis(';');  // encoded polyline, symbol or comment: not read
     } else {
       LeseZahlen(b);

@@ -192,12 +192,6 @@ std::map<std::string, std::string> LiesFall(const fs::path& p) {
   return m;
 }
 
-std::string Verbunden(const std::vector<std::string>& a) {
-  std::string s;
-  for (const std::string& z : a) s += z + "\n";
-  return s;
-}
-
 fs::path FallOrdner() { return fs::path(VELLOMAT_TEST_DATA) / "job" / "import_cases"; }
 
 }  // namespace
@@ -212,12 +206,12 @@ TEST(ImportGolden, EveryCaseConvertsAndMatchesItsGeometry) {
     const std::string sQuelle = LiesDatei(d.path() / fall.at("source"));
     ASSERT_NE(iImportNoetig(sQuelle), TImportArt::keine) << "the source needs the import";
     const TImportErgebnis e = WandleUm(sQuelle);
-    const std::string sUm = Verbunden(e.asZeilen);
+    const std::string& sUm = e.sText;
     if (std::getenv("VELLOMAT_UPDATE_GOLDEN")) std::ofstream(d.path() / "converted.txt", std::ios::binary) << sUm;
     EXPECT_EQ(sUm, LiesDatei(d.path() / "converted.txt"));
     EXPECT_EQ(iImportNoetig(sUm), TImportArt::keine) << "the converted text is read as it is";
 
-    const TVorschau v = LaufeVorschau(e.asZeilen);
+    const TVorschau v = LaufeVorschau(e.Zeilen());
     const double tol = std::stod(fall.at("tolerance"));
     if (fall.at("compare") == "holes") {
       std::vector<std::pair<double, double>> soll;
@@ -273,26 +267,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ImportHpgl, ListsSplitIntoOnePointPerLineWithThePenKept) {
   const auto e = WandleHpglUm("IN;SP1;PU0,0;PD10,20,30,40;PA50,60;PU;PR5,5,5,5;\n");
   const std::vector<std::string> soll = {"PU;", "PU0,0;", "PD10,20;", "PD30,40;", "PD50,60;", "PU;", "PU55,65;", "PU60,70;"};
-  EXPECT_EQ(e.asZeilen, soll);
+  EXPECT_EQ(e.Zeilen(), soll);
   EXPECT_EQ(e.iVerworfen, 1);  // SP
 }
 
 TEST(ImportHpgl, ScalingMapsUserUnitsOntoTheFrame) {
   // 0..100 user units onto P1 0,0 .. P2 4000,4000: 40 units (1 mm) each.
   const auto e = WandleHpglUm("IP0,0,4000,4000;SC0,100,0,100;PU10,10;PD20,10;\n");
-  EXPECT_EQ(e.asZeilen, (std::vector<std::string>{"PU;", "PU400,400;", "PD800,400;", "PU;"}));
+  EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"PU;", "PU400,400;", "PD800,400;", "PU;"}));
 }
 
 TEST(ImportHpgl, NeverWritesABarePenLineThatWouldMoveToTheOrigin) {
   // A bare "PU;" while up (or "PD;" while down) is a move to 0,0 for the line reader.
   const auto e = WandleHpglUm("PU;PU;PD;PD;PA10,10;PU;PU;");
-  EXPECT_EQ(e.asZeilen, (std::vector<std::string>{"PU;", "PD;", "PD10,10;", "PU;"}));
+  EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"PU;", "PD;", "PD10,10;", "PU;"}));
 }
 
 TEST(ImportHpgl, LabelsAndEscapesAreSkipped) {
   const std::string s = std::string("\x1b.Y\x1b.I81;;17:IN;PU0,0;LBPU9,9;PD9,9\x03PD40,0;\n");
   const auto e = WandleHpglUm(s);
-  EXPECT_EQ(e.asZeilen, (std::vector<std::string>{"PU;", "PU0,0;", "PD40,0;", "PU;"}));
+  EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"PU;", "PU0,0;", "PD40,0;", "PU;"}));
 }
 
 TEST(ImportExcellon, LeadingAndTrailingZeroFormsAndModalAxes) {
@@ -300,18 +294,18 @@ TEST(ImportExcellon, LeadingAndTrailingZeroFormsAndModalAxes) {
   // inch is 01.25 inch. TZ keeps the trailing ones: "0125" is 0.0125 inch, no
   // whole thousandth, so that file goes metric; Y "01" is 0.0001 inch there.
   const auto lz = WandleExcellonUm("M48\nINCH,LZ\nT1C0.8\n%\nT1\nX0125Y01\nY02\nM30\n");
-  EXPECT_EQ(lz.asZeilen, (std::vector<std::string>{"%", "T01C0.8", "T01", "X1250Y1000", "X1250Y2000", "M30"}));
+  EXPECT_EQ(lz.Zeilen(), (std::vector<std::string>{"%", "T01C0.8", "T01", "X1250Y1000", "X1250Y2000", "M30"}));
   const auto tz = WandleExcellonUm("M48\nINCH,TZ\nT1C0.8\n%\nT1\nX0125Y01\nM30\n");
-  EXPECT_EQ(tz.asZeilen, (std::vector<std::string>{"%", "M71", "T01C0.8", "T01", "X318Y3", "M30"}));
+  EXPECT_EQ(tz.Zeilen(), (std::vector<std::string>{"%", "M71", "T01C0.8", "T01", "X318Y3", "M30"}));
 }
 
 TEST(ImportExcellon, MetricDecimalsBecomeThousandthsWithM71) {
   const auto e = WandleExcellonUm("M48\nMETRIC\nT2C1.0\n%\nT2\nX12.3456Y-6.7894\nT0\nM30\n");
-  EXPECT_EQ(e.asZeilen, (std::vector<std::string>{"%", "M71", "T02C1.0", "T02", "X12346Y-6789", "M30"}));
+  EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"%", "M71", "T02C1.0", "T02", "X12346Y-6789", "M30"}));
 }
 
 TEST(ImportExcellon, InchBeyondThousandthsGoesMetricSoNoHoleMovesMoreThanHalfAMicron) {
   // 0.39370 inch is 9.99998 mm: written as 10000 thousandths of a millimetre.
   const auto e = WandleExcellonUm("M48\nINCH\nT1C0.8\n%\nT1\nX003937Y001000\nM30\n");
-  EXPECT_EQ(e.asZeilen, (std::vector<std::string>{"%", "M71", "T01C0.8", "T01", "X10000Y2540", "M30"}));
+  EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"%", "M71", "T01C0.8", "T01", "X10000Y2540", "M30"}));
 }
