@@ -1,5 +1,7 @@
 #include "fakes.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -77,6 +79,7 @@ bool boArtAusName(const std::string& s, TBewegart& i) {
 
 bool operator==(const TSchritt& a, const TSchritt& b) {
   if (a.iArt != b.iArt) return false;
+  if (a.iArt == cfertig) return true;  // its target is not meaningful
   for (int k = 0; k < 4; ++k)
     if (std::fabs(a.ziel[k] - b.ziel[k]) > 1e-9) return false;
   return true;
@@ -141,4 +144,21 @@ std::vector<TSchritt> TJobAufbau::Weiter(int iMax) {
 std::vector<TSchritt> TJobAufbau::Lauf(TProgrammArt iArt, int iMax) {
   prog.ResetProgramm(iArt);
   return Weiter(iMax);
+}
+
+std::string sSchritte(const std::vector<TSchritt>& a) {
+  std::string r;
+  for (const auto& s : a) r += "  " + (s.iArt == cfertig ? std::string("cfertig") : sSchritt(s)) + "\n";
+  return r;
+}
+
+void PruefeFall(const TFall& f) {
+  TJobAufbau a(f.sText);
+  if (f.Aufbau) f.Aufbau(a);
+  a.prog.ResetProgramm(f.iArt);
+  a.prog.iIstHoehe = f.iHoehe;
+  if (f.iPass > 0) a.prog.byAktuelleWiederholung = static_cast<uint8_t>(f.iPass);
+  if (f.boInitRelais) a.prog.InitRelais();
+  const std::vector<TSchritt> aIst = a.Weiter(static_cast<int>(f.aErwartet.size()) + 5);
+  EXPECT_EQ(aIst, f.aErwartet) << f.sName << "\nexpected:\n" << sSchritte(f.aErwartet) << "got:\n" << sSchritte(aIst);
 }

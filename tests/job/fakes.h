@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,12 +74,30 @@ class TFakeDialogs : public IDialogs {
   TFileDialogResult SaveDialog(const TFileDialogRequest&) override { return {}; }
 };
 
+struct TJobAufbau;
 struct TSchritt {
   TBewegart iArt = cfertig;
   TPunkt ziel{};
 };
+// cfertig steps compare by kind only.
 bool operator==(const TSchritt& a, const TSchritt& b);
+inline TSchritt S(TBewegart i, double x = 0, double y = 0, double z = 0, double a = 0) { return {i, {x, y, z, a}}; }
+std::string sSchritte(const std::vector<TSchritt>& a);
+
+// A table case: text, program, set-up before the reset, height and pass after it.
+struct TFall {
+  const char* sName;
+  const char* sText;
+  TProgrammArt iArt = fraesen;
+  std::function<void(TJobAufbau&)> Aufbau;
+  TIstHoehe iHoehe = BinVariabel;
+  int iPass = 0;          // 0: as the reset left it
+  bool boInitRelais = false;
+  std::vector<TSchritt> aErwartet;
+};
+void PruefeFall(const TFall& f);
 std::string sSchritt(const TSchritt& s);
+inline void PrintTo(const TSchritt& s, std::ostream* os) { *os << sSchritt(s); }
 std::string sArtName(TBewegart i);
 bool boArtAusName(const std::string& s, TBewegart& i);
 
