@@ -1,0 +1,79 @@
+// Planning one move: the arithmetic alone, and boMacheFahrt with its outputs
+// and command queued. Target: well under 5 us, since a move is planned inside
+// the reply handling of the one GUI thread.
+#include <benchmark/benchmark.h>
+
+#include "machine/machine.h"
+#include "machine/move_plan.h"
+#include "platform/clock.h"
+#include "platform/serial.h"
+
+namespace {
+
+class KeinLink : public ISerialLink {
+ public:
+  bool OpenDeviceList() override { return false; }
+  void CloseDeviceList() override {}
+  bool ReadDeviceCount(int32_t&) override { return false; }
+  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
+  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
+  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
+  bool GetCommState(THandle, TDcb&) override { return false; }
+  bool SetCommState(THandle, const TDcb&) override { return false; }
+  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
+  bool ReadFile(THandle, char*, size_t, size_t& n) override { return (n = 0), false; }
+  bool WriteFile(THandle, const char*, size_t, size_t& n) override { return (n = 0), false; }
+  void CloseHandle(THandle) override {}
+};
+
+void SetzeAchsen(TAchsParameter& P) {
+  for (auto& a : P) {
+    a.fill(0);
+    a[cEditSrProUm] = 200;
+    a[cEditMicroSr] = 8;
+    a[cEditSpindelSt] = 2;
+    a[cEditRampe] = 200;
+    a[cEditVmax] = 10;
+    a[cEditVstart] = 1;
+    a[cEditVarbeit] = 1;
+  }
+}
+
+void BM_PlaneZeiten(benchmark::State& state) {
+  TAchsParameter P;
+  SetzeAchsen(P);
+  for (auto _ : state) {
+    TPunkt d{10, 3.5, -2, 0};
+    TFahrtPlan plan;
+    boSchritteVon(d, P, {}, plan.aloSchritte);
+    plan.byFahrtInKoord = FahrtReihenfolge(plan.aloSchritte);
+    boPlaneZeiten(d, cEditVmax, false, P, plan);
+    std::string s = sFahrBefehl(plan, {'B', 'D', 'F', 'H'});
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_PlaneZeiten);
+
+void BM_MacheFahrt(benchmark::State& state) {
+  VirtualClock clock;
+  TServices services;
+  services.clock = &clock;
+  KeinLink link;
+  IMachineHost host;
+  TMachine m(services, link, host, "/nonexistent-bench-moves/position.cfg");
+  SetzeAchsen(m.areMotorParameter);
+  for (uint16_t w = 0; w < 9; ++w) m.SetzeOutput(w, w + 1, false);
+  m.boIsConnect = true;
+  for (auto _ : state) {
+    m.sWerdeSenden.clear();
+    m.sSollEmpf.clear();
+    m.iFahre = cKeineFahrt;
+    m.aboLastAusgabe[cOutBereit] = false;
+    benchmark::DoNotOptimize(m.boMacheFahrt({10, 3.5, -2, 1}, cEditVmax, LeerProc));
+  }
+}
+BENCHMARK(BM_MacheFahrt);
+
+}  // namespace
+
+BENCHMARK_MAIN();
