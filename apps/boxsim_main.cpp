@@ -2,6 +2,7 @@
 // or SIGTERM. The first line on standard output is the slave's path.
 //   --log          every byte in both directions, time-stamped, on stderr
 //   --config FILE  the wiring from the pin lines of a settings file
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -72,10 +73,17 @@ int iWarteMs(TBoxSim& box, IClock& clock) {
   return static_cast<int>(std::min<uint64_t>((luNaechstes - luJetzt + 999) / 1000, cLangsteWarteMs));
 }
 
-bool boSchreibeAlles(int iFd, const char* p, size_t n) {
+// The master is non-blocking: when the client reads nothing and the pty's
+// buffer is full, the rest is dropped like an overrun on a real line, instead
+// of stalling the box.
+bool boSchreibeAlles(int iFd, const char* p, size_t n, bool boLog) {
   while (n > 0) {
     ssize_t iGeschrieben = write(iFd, p, n);
     if (iGeschrieben < 0 && errno == EINTR) continue;
+    if (iGeschrieben < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (boLog) std::fprintf(stderr, "dropped %zu bytes: the client does not read\n", n);
+      return true;
+    }
     if (iGeschrieben <= 0) return false;
     p += iGeschrieben;
     n -= static_cast<size_t>(iGeschrieben);
@@ -91,7 +99,7 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, bool boLog) {
     int iBereit = poll(&p, 1, iWarteMs(box, clock));
     if (iBereit < 0 && errno != EINTR) return 1;
     if (iBereit > 0 && (p.revents & POLLIN)) {
-      ssize_t n = read(pty.iMaster, acPuffer, sizeof acPuffer);
+      ssize_t n = read(pty.iMaster, acPuffer, sizeof acPuffer);  // EAGAIN: nothing after all
       if (n > 0) {
         Protokolliere(boLog, clock.NowMicros() - luStart, ">", acPuffer, static_cast<size_t>(n));
         box.Empfange(acPuffer, static_cast<size_t>(n));
@@ -99,7 +107,7 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, bool boLog) {
     }
     size_t n = box.iSende(acPuffer, sizeof acPuffer);
     Protokolliere(boLog, clock.NowMicros() - luStart, "<", acPuffer, n);
-    if (!boSchreibeAlles(pty.iMaster, acPuffer, n)) return 1;
+    if (!boSchreibeAlles(pty.iMaster, acPuffer, n, boLog)) return 1;
   }
   return 0;
 }
@@ -124,6 +132,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vellomat-boxsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
     return 1;
   }
+  fcntl(pty.iMaster, F_SETFL, fcntl(pty.iMaster, F_GETFL) | O_NONBLOCK);
   FangeSignale();
   std::printf("%s\n", pty.sSlavePfad.c_str());
   std::fflush(stdout);
