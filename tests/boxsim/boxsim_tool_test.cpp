@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,33 @@ TEST_F(BoxsimTool, ReportsTheEndOfAMoveInRealTime) {
   ASSERT_EQ(write(iFd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
   EXPECT_EQ(sLies(iFd, 2), "sp");
   close(iFd);
+}
+
+}  // namespace
+
+namespace {
+
+// Exit status of the tool run with these arguments, its output discarded.
+int iAusgang(std::vector<const char*> apArgs) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int iNull = open("/dev/null", O_WRONLY);
+    dup2(iNull, 1);
+    dup2(iNull, 2);
+    apArgs.insert(apArgs.begin(), cTool);
+    apArgs.push_back(nullptr);
+    execv(cTool, const_cast<char* const*>(apArgs.data()));
+    _exit(127);
+  }
+  int iStatus = 0;
+  waitpid(pid, &iStatus, 0);
+  return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+}
+
+TEST(BoxsimToolArguments, RefusesUnknownOptionsAndUnreadableWiring) {
+  EXPECT_EQ(iAusgang({"--fast"}), 2);
+  EXPECT_EQ(iAusgang({"--config"}), 2);
+  EXPECT_EQ(iAusgang({"--config", "/nonexistent/config.cfg"}), 2);
 }
 
 }  // namespace
