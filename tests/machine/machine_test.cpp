@@ -1,0 +1,210 @@
+// The machine object's own arithmetic: creation defaults, the position shown,
+// redefining a coordinate, the reference switch coordinate, the queues, signals.
+#include <gtest/gtest.h>
+
+#include "link_fakes.h"
+#include "machine/machine.h"
+
+namespace {
+
+class MachineTest : public ::testing::Test {
+ protected:
+  TTestDienste d;
+  FakeSerialLink link;
+  FakeHost host;
+  TMachine m{d.services, link, host, "/nonexistent-dir-link-test/position.cfg"};
+  void SetUp() override { SetzeTestAchsen(m); }
+};
+
+TEST_F(MachineTest, FreshObjectWithoutPositionFile) {
+  EXPECT_EQ(m.rPosition(), (TPunkt{0, 0, 0, 0}));
+  EXPECT_EQ(m.areParkPos, (TPunkt{0, 0, 0, 0}));
+  EXPECT_EQ(m.areSensorPosOffs, (TPunkt{0, 0, 0, 0}));
+  EXPECT_EQ(m.sWerdeSenden, "pv");
+  EXPECT_EQ(m.sSollEmpf, "uv");
+  EXPECT_EQ(m.iStatus, NoInit);
+  EXPECT_FALSE(m.boConnectNeu());
+  EXPECT_TRUE(host.aSensor.empty());  // no file: the button keeps its caption
+  EXPECT_TRUE(d.dialogs.aMeldungen.empty());
+}
+
+TEST_F(MachineTest, StepsToMillimetres) {
+  m.aloMotorPos = {400, -200, 4000, 1};
+  const TPunkt p = m.rPosition();
+  EXPECT_DOUBLE_EQ(p[0], 1.0);
+  EXPECT_DOUBLE_EQ(p[1], -0.5);
+  EXPECT_DOUBLE_EQ(p[2], 10.0);
+  EXPECT_DOUBLE_EQ(p[3], 0.0025);
+}
+
+TEST_F(MachineTest, RunningMoveShowsThePartTravelled) {
+  m.aloFahrtJetzt = {1000, 0, 0, 0};
+  m.iFahre = cVolleFahrt;
+  m.loGesamtInterrupts = 100;
+  m.loRestInterrupts = 25;
+  m.boPosAnders = true;
+  EXPECT_DOUBLE_EQ(m.rPosition()[0], 750 / 400.0);
+  EXPECT_FALSE(m.boPosNeu());
+  m.boSpielFahrt = true;  // a backlash move is never shown in progress
+  EXPECT_DOUBLE_EQ(m.rPosition()[0], 0.0);
+  m.boSpielFahrt = false;
+  m.iFahre = cFahrbefehlRaus;  // sent, not yet accepted
+  EXPECT_DOUBLE_EQ(m.rPosition()[0], 0.0);
+}
+
+TEST_F(MachineTest, BacklashSideSubtractsThePlay) {
+  m.areMotorParameter[1][cEditUmkehr] = 40;
+  m.aloMotorPos[1] = 440;
+  m.boMotorAnAnschlagGross[1] = true;
+  EXPECT_DOUBLE_EQ(m.rPosition()[1], 1.0);
+}
+
+TEST_F(MachineTest, EmulationShowsTheEmulatedPosition) {
+  m.iEmul = cMachEmul;
+  m.areEmulPos = {1, 2, 3, 4};
+  m.aloMotorPos = {400, 400, 400, 400};
+  EXPECT_EQ(m.rPosition(), (TPunkt{1, 2, 3, 4}));
+}
+
+TEST_F(MachineTest, SetzeKoordShiftsParkAndSensorButNotTheSensorHeight) {
+  m.areParkPos = {5, 5, 5, 5};
+  m.areSensorPosOffs = {1, 1, 30, 1};
+  m.SetzeKoord(0, 1.0);
+  EXPECT_EQ(m.aloMotorPos[0], 400);
+  EXPECT_DOUBLE_EQ(m.areParkPos[0], 6.0);
+  EXPECT_DOUBLE_EQ(m.areSensorPosOffs[0], 2.0);
+  m.SetzeKoord(2, -2.0);
+  EXPECT_EQ(m.aloMotorPos[2], -800);
+  EXPECT_DOUBLE_EQ(m.areParkPos[2], 3.0);
+  EXPECT_DOUBLE_EQ(m.areSensorPosOffs[2], 30.0);
+  m.SetzeKoord(1, 0.00125);  // half a step: ties to even
+  EXPECT_EQ(m.aloMotorPos[1], 0);
+  m.SetzeKoord(1, 0.00375);  // 1.5 steps -> 2
+  EXPECT_EQ(m.aloMotorPos[1], 2);
+}
+
+struct TRefFall {
+  int iKoord;
+  int iEcke;
+  bool boGross;
+  double reErwartet;
+};
+
+TEST_F(MachineTest, ReferenzPosTable) {
+  const TRefFall aFaelle[] = {
+      {0, 4, true, 152}, {0, 0, false, -2}, {0, 1, false, -302}, {0, 3, true, 2}, {0, 2, true, 302},
+      {1, 2, false, -302}, {1, 4, false, -152}, {1, 1, true, 302}, {2, 3, true, 2}, {2, 3, false, -2},
+      {3, 4, true, 2},
+  };
+  for (auto& a : m.areMotorParameter) {
+    a[cEditAchse] = 300;
+    a[cEditReferenzFreiStrecke] = 2;
+  }
+  for (const TRefFall& f : aFaelle) {
+    host.iEcke = f.iEcke;
+    m.aboReferenzGrosseZahl[f.iKoord] = f.boGross;
+    EXPECT_DOUBLE_EQ(m.reReferenzPos(f.iKoord), f.reErwartet) << f.iKoord << " " << f.iEcke << " " << f.boGross;
+  }
+}
+
+TEST_F(MachineTest, QueuesAreCutAtTheirLengths) {
+  m.QueueSend(std::string(70, 'A'));
+  EXPECT_EQ(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax);
+  m.QueueTag(std::string(20, '+'));
+  EXPECT_EQ(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
+  EXPECT_EQ(m.sSollEmpf.substr(0, 2), "uv");
+}
+
+TEST_F(MachineTest, CommandWithItsTagIsQueuedWholeOrNotAtAll) {
+  m.sSollEmpf = std::string(12, '+');
+  EXPECT_FALSE(m.boQueueBefehl("AB", "++"));
+  EXPECT_EQ(m.sWerdeSenden, "pv");
+  EXPECT_TRUE(m.boQueueBefehl("A", "+"));
+  m.sSollEmpf.clear();
+  m.sWerdeSenden = std::string(59, 'A');
+  EXPECT_FALSE(m.boQueueBefehl("pp", "uu"));
+  EXPECT_TRUE(m.sSollEmpf.empty());
+}
+
+// --- signals and pins ---
+
+TEST_F(MachineTest, OutputLettersAndLevels) {
+  struct TFall {
+    bool boInvertiert;
+    bool boHigh;
+    char cBuchstabe;
+  };
+  const TFall aFaelle[] = {{false, true, 'J'}, {false, false, 'j'}, {true, true, 'j'}, {true, false, 'J'}};
+  for (const TFall& f : aFaelle) {
+    m.sWerdeSenden.clear();
+    m.sSollEmpf.clear();
+    m.SetzeOutput(cOutSpindel, 9, f.boInvertiert);
+    m.GebeSignalAus(cOutSpindel, f.boHigh);
+    EXPECT_EQ(m.sWerdeSenden, std::string(1, f.cBuchstabe));
+    EXPECT_EQ(m.sSollEmpf, "+");
+    EXPECT_EQ(m.iEchoAusgabe(cOutSpindel), f.boHigh ? cHigh : cLow);
+  }
+}
+
+TEST_F(MachineTest, UnassignedOutputIsSilent) {
+  m.SetzeOutput(cOutKuehlung, 3, false);
+  m.SetzeOutput(cOutKuehlung, KeinPin, false);
+  m.GebeSignalAus(cOutKuehlung, true);
+  EXPECT_EQ(m.sWerdeSenden, "pv");
+  EXPECT_EQ(m.iEchoAusgabe(cOutKuehlung), cNoC);
+  EXPECT_FALSE(m.aboLastAusgabe[cOutKuehlung]);
+  m.SetzeOutput(11, 3, false);  // "Nicht belegt"
+  EXPECT_EQ(m.acBefehle, (std::array<char, 11>{}));
+}
+
+TEST_F(MachineTest, InputLevelsWithInversion) {
+  m.SetzeInput(cInSensor, 4, false);
+  m.byInput = 0x60;
+  EXPECT_EQ(m.iInputPegel(cInSensor), cHigh);
+  m.byInput = 0x40;
+  EXPECT_EQ(m.iInputPegel(cInSensor), cLow);
+  m.SetzeInput(cInSensor, 4, true);
+  EXPECT_EQ(m.iInputPegel(cInSensor), cHigh);
+  m.byInput = 0x60;
+  EXPECT_EQ(m.iInputPegel(cInSensor), cLow);
+  EXPECT_EQ(m.iInputPegel(cInRefX), cNoC);
+}
+
+TEST_F(MachineTest, MovingAnInputTakesItsInversionAlong) {
+  m.SetzeInput(cInPause, 1, true);
+  EXPECT_EQ(m.byInverter, 0x02);
+  m.SetzeInput(cInPause, 2, true);
+  EXPECT_EQ(m.byInverter, 0x04);
+  m.SetzeInput(cInPause, KeinPin, false);
+  EXPECT_EQ(m.byInverter, 0);
+  EXPECT_EQ(m.iInputPegel(cInPause), cNoC);
+  const auto abyVorher = m.abyFilter;
+  m.SetzeInput(9, 1, true);  // "Nicht belegt"
+  EXPECT_EQ(m.abyFilter, abyVorher);
+  EXPECT_EQ(m.byInverter, 0);
+}
+
+TEST_F(MachineTest, InputChangeFlagStaysUntilVarInit) {
+  EXPECT_FALSE(m.boInputNeu());
+  m.SetzeInput(cInRefX, 0, false);
+  EXPECT_TRUE(m.boInputNeu());
+  m.iInputPegel(cInRefX);
+  EXPECT_TRUE(m.boInputNeu());
+  m.VarInit();
+  EXPECT_FALSE(m.boInputNeu());
+  EXPECT_EQ(m.iInputPegel(cInRefX), cNoC);
+}
+
+TEST_F(MachineTest, ReadyOutputFollowsPermanentCurrent) {
+  m.SetzeOutput(cOutBereit, 8, false);
+  m.sWerdeSenden.clear();
+  m.sSollEmpf.clear();
+  m.MotorstromWieCheck();
+  host.boStrom = true;
+  m.MotorstromWieCheck();
+  EXPECT_EQ(m.sWerdeSenden, "iI");
+  EXPECT_EQ(m.sSollEmpf, "++");
+  EXPECT_EQ(m.iEchoAusgabe(cOutBereit), cHigh);
+}
+
+}  // namespace

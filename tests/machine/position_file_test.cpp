@@ -1,0 +1,199 @@
+// The position file: lines as written, reading back, the version warning,
+// missing and bad lines, the sensor state, and saves that fail.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "link_fakes.h"
+#include "machine/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sLies(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void Schreibe(const fs::path& p, const std::string& s) {
+  std::ofstream f(p, std::ios::binary);
+  f << s;
+}
+
+std::string sZeilen(const std::vector<std::string>& a) {
+  std::string s;
+  for (const auto& z : a) s += z + "\r\n";
+  return s;
+}
+
+class PositionFileTest : public ::testing::Test {
+ protected:
+  TTestDienste d;
+  FakeSerialLink link;
+  FakeHost host;
+  fs::path dir;
+  fs::path datei;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vellomat-pos-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    datei = dir / "position.cfg";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::unique_ptr<TMachine> Neu() { return std::make_unique<TMachine>(d.services, link, host, datei.string()); }
+  std::vector<std::string> Meldungen() const {
+    std::vector<std::string> a;
+    for (const auto& e : d.dialogs.aMeldungen) a.push_back(e.sText);
+    return a;
+  }
+};
+
+TEST_F(PositionFileTest, LinesAsWritten) {
+  auto m = Neu();
+  m->aloMotorPos = {1500, -7, 0, 2147483647};
+  m->areParkPos = {12.5, 12.3456, -0.0005, 0};
+  m->areSensorPosOffs = {-3.25, 0, creOffsZUngueltig, 0.0015};
+  m->boMotorAnAnschlagGross = {true, false, false, true};
+  m->SavePos();
+  EXPECT_EQ(sLies(datei), sZeilen({"Maschinenstellung V1.02", "1500", "12500", "-3250", "1", "-7", "12346", "0", "0",
+                                   "0", "0", "200000000", "0", "2147483647", "0", "2", "1"}));
+  EXPECT_TRUE(d.dialogs.aMeldungen.empty());
+  EXPECT_FALSE(fs::exists(dir / "position.cfg.tmp"));
+}
+
+TEST_F(PositionFileTest, RoundTripToTheThousandth) {
+  auto m = Neu();
+  m->aloMotorPos = {123456, -654321, 42, -1};
+  m->areParkPos = {12.3456, -99.9994, 0.001, 1234.5};
+  m->areSensorPosOffs = {-3.25, 7.1234, 55.5555, 0};
+  m->boMotorAnAnschlagGross = {false, true, true, false};
+  m->SavePos();
+  auto m2 = Neu();
+  EXPECT_EQ(m2->aloMotorPos, m->aloMotorPos);
+  EXPECT_EQ(m2->boMotorAnAnschlagGross, m->boMotorAnAnschlagGross);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(m2->areParkPos[i], m->areParkPos[i], 0.0005) << i;
+    EXPECT_NEAR(m2->areSensorPosOffs[i], m->areSensorPosOffs[i], 0.0005) << i;
+  }
+  EXPECT_DOUBLE_EQ(m2->areParkPos[0], 12.346);
+  EXPECT_EQ(host.aSensor.back(), SetzeButtonGeeicht);
+  EXPECT_TRUE(d.dialogs.aMeldungen.empty());
+}
+
+TEST_F(PositionFileTest, WrongVersionLineWarnsAndKeepsZero) {
+  Schreibe(datei, sZeilen({"Maschinenstellung V1.01", "1500", "12500", "-3250", "1"}));
+  auto m = Neu();
+  EXPECT_EQ(Meldungen(), (std::vector<std::string>{"Falsche Version beim Lesen der Maschinenstellung"}));
+  EXPECT_EQ(d.dialogs.aMeldungen[0].iTyp, TMsgDlgType::mtWarning);
+  EXPECT_EQ(m->aloMotorPos[0], 0);
+  EXPECT_EQ(host.aSensor, (std::vector<TSetzeSensor>{SetzeButtonGeeicht}));
+}
+
+TEST_F(PositionFileTest, MissingLinesReadAsZeroWithoutWarning) {
+  Schreibe(datei, sZeilen({"Maschinenstellung V1.02", "1500", "12500", "-3250", "1", "77"}));
+  auto m = Neu();
+  EXPECT_EQ(m->aloMotorPos, (std::array<int32_t, 4>{1500, 77, 0, 0}));
+  EXPECT_DOUBLE_EQ(m->areParkPos[0], 12.5);
+  EXPECT_DOUBLE_EQ(m->areSensorPosOffs[0], -3.25);
+  EXPECT_TRUE(m->boMotorAnAnschlagGross[0]);
+  EXPECT_TRUE(d.dialogs.aMeldungen.empty());
+}
+
+TEST_F(PositionFileTest, LineEndsWithoutCarriageReturnAreRead) {
+  Schreibe(datei, "Maschinenstellung V1.02\n1500\n");
+  auto m = Neu();
+  EXPECT_EQ(m->aloMotorPos[0], 1500);
+  EXPECT_TRUE(d.dialogs.aMeldungen.empty());
+}
+
+TEST_F(PositionFileTest, SensorEntryDecidesCalibration) {
+  struct TFall {
+    const char* sZ;
+    TSetzeSensor iErwartet;
+    double reZ;
+  };
+  const TFall aFaelle[] = {{"200000000", SetzeUngeeicht, creOffsZUngueltig},
+                           {"100000000", SetzeButtonGeeicht, 100000.0},
+                           {"100000001", SetzeUngeeicht, creOffsZUngueltig},
+                           {"-5000", SetzeButtonGeeicht, -5.0}};
+  for (const TFall& f : aFaelle) {
+    host.aSensor.clear();
+    Schreibe(datei, sZeilen({"Maschinenstellung V1.02", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", f.sZ, "0"}));
+    auto m = Neu();
+    EXPECT_EQ(host.aSensor, (std::vector<TSetzeSensor>{f.iErwartet})) << f.sZ;
+    EXPECT_DOUBLE_EQ(m->areSensorPosOffs[2], f.reZ) << f.sZ;
+  }
+}
+
+// A line that is no 32-bit decimal integer reads as 0 and reports a read error once.
+TEST_F(PositionFileTest, BadNumberLinesReadAsZeroWithReadError) {
+  const char* aSchlecht[] = {"12a", "abc", "2147483648", "-2147483649", "99999999999999999999", "1.5"};
+  for (const char* s : aSchlecht) {
+    d.dialogs.aMeldungen.clear();
+    Schreibe(datei, sZeilen({"Maschinenstellung V1.02", "1500", s, s, "1"}));
+    auto m = Neu();
+    EXPECT_EQ(m->aloMotorPos[0], 1500) << s;
+    EXPECT_DOUBLE_EQ(m->areParkPos[0], 0.0) << s;
+    EXPECT_DOUBLE_EQ(m->areSensorPosOffs[0], 0.0) << s;
+    EXPECT_TRUE(m->boMotorAnAnschlagGross[0]) << s;
+    EXPECT_EQ(Meldungen(), (std::vector<std::string>{"Fehler bei Einlesen der Parameter"})) << s;
+  }
+}
+
+TEST_F(PositionFileTest, PositionsBeyondTheFileRangeAreHeldAtItsEnds) {
+  auto m = Neu();
+  m->areParkPos = {3.0e6, -3.0e6, 0, 0};
+  m->SavePos();
+  auto m2 = Neu();
+  EXPECT_DOUBLE_EQ(m2->areParkPos[0], 2147483.647);
+  EXPECT_DOUBLE_EQ(m2->areParkPos[1], -2147483.648);
+  EXPECT_TRUE(d.dialogs.aMeldungen.empty());
+}
+
+TEST_F(PositionFileTest, SaveIntoMissingDirectoryWarns) {
+  TMachine m{d.services, link, host, (dir / "fehlt" / "position.cfg").string()};
+  m.SavePos();
+  EXPECT_EQ(Meldungen(), (std::vector<std::string>{"Fehler bei Schreiben der Parameter"}));
+  EXPECT_EQ(d.dialogs.aMeldungen[0].iTyp, TMsgDlgType::mtWarning);
+  EXPECT_EQ(d.dialogs.aMeldungen[0].iKnoepfe, TMsgDlgButtons::mbOK);
+}
+
+TEST_F(PositionFileTest, FailedSaveLeavesTheOldFileWhole) {
+  auto m = Neu();
+  m->aloMotorPos[0] = 1500;
+  m->SavePos();
+  const std::string sAlt = sLies(datei);
+  // The temporary file cannot be made: its name is taken by a directory.
+  fs::create_directories(dir / "position.cfg.tmp" / "belegt");
+  m->aloMotorPos[0] = 9999;
+  m->SavePos();
+  EXPECT_EQ(sLies(datei), sAlt);
+  EXPECT_EQ(d.dialogs.aMeldungen.size(), 1u);
+  auto m2 = Neu();
+  EXPECT_EQ(m2->aloMotorPos[0], 1500);
+}
+
+TEST_F(PositionFileTest, FailedRenameLeavesTargetAndNoTemporaryFile) {
+  // The target name is a directory with content: the rename over it fails.
+  fs::create_directories(datei / "alt");
+  Schreibe(datei / "alt" / "inhalt", "bleibt");
+  TMachine m{d.services, link, host, datei.string()};
+  d.dialogs.aMeldungen.clear();  // reading a directory gave its own warnings
+  m.SavePos();
+  EXPECT_EQ(Meldungen(), (std::vector<std::string>{"Fehler bei Schreiben der Parameter"}));
+  EXPECT_EQ(sLies(datei / "alt" / "inhalt"), "bleibt");
+  EXPECT_FALSE(fs::exists(dir / "position.cfg.tmp"));
+}
+
+}  // namespace
