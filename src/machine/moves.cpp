@@ -205,5 +205,7 @@ void TMachine::SpielEnde() {
   const TPunkt areZiel = areSpielFahrt;
   const uint8_t byCode = bySpielGeschwindigkeit;
   const TErgebnis pr = prSpielErgebnis;
-  boMacheFahrt(areZiel, byCode, pr);
+  // A requested move that cannot be sent ends the step as a false result ends
+  // it for a caller that chains steps: its end procedure runs, the chain goes on.
+  if (!boMacheFahrt(areZiel, byCode, pr)) pr();
 }

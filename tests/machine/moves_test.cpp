@@ -288,6 +288,25 @@ const TFall aFaelle[] = {
        EXPECT_FALSE(e.M().boMacheFahrt({NAN, 0, 0, 0}, cEditVmax, LeerProc));
        ErwarteNichtsGestartet(e.M());
      }},
+    {"RequestedMoveRefusedAfterBacklashEndsTheStep",
+     [](MovesEdgeTest& e) {
+       TMachine& m = e.M();
+       m.areMotorParameter[0][cEditUmkehr] = 150;
+       int iGerufen = 0;
+       ASSERT_TRUE(m.boMacheFahrt({1, 0, 0, 0}, cEditVmax, [&] { ++iGerufen; }));
+       ASSERT_TRUE(m.boSpielFahrt);
+       // The box reports the backlash move's end while the tag queue is nearly full.
+       m.iFahre = cKeineFahrt;
+       m.aloMotorPos[0] += m.aloFahrtJetzt[0];
+       m.boMotorAnAnschlagGross[0] = true;
+       m.aloFahrtJetzt = {};
+       m.sWerdeSenden.clear();
+       m.sSollEmpf = "@x@x@x@x@x";
+       TErgebnis pr = m.prErgebnis;
+       pr();
+       EXPECT_EQ(m.iFahre, cKeineFahrt);
+       EXPECT_EQ(iGerufen, 1);  // the chain goes on instead of waiting for ever
+     }},
     {"TooSlowForTheSoftDividerRefused",
      [](MovesEdgeTest& e) {
        e.M().areMotorParameter[0][cEditReferenzFreiTempo] = 0.0001;  // 0.08 steps/s
