@@ -72,10 +72,29 @@ int BytePos(const QString& s, int iPos) { return static_cast<int>(s.left(iPos).t
 
 }  // namespace
 
+// The application-wide key filter: the form's keys once per key event (the
+// binder's own filter sits on each widget and would see each key again).
+class QtBinder::KeyRouter : public QObject {
+ public:
+  explicit KeyRouter(QtBinder& b) : b_(b) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    if (b_.FormKey(o, e)) return true;
+    if (e->type() == QEvent::KeyPress)
+      if (auto* ed = dynamic_cast<TEdit*>(b_.ControlOf(o))) return b_.EditKey(*ed, e);
+    return false;
+  }
+
+ private:
+  QtBinder& b_;
+};
+
 QtBinder::QtBinder(QObject* pParent) : QObject(pParent) {}
 
 QtBinder::~QtBinder() {
-  if (pFormWidget_) qApp->removeEventFilter(this);
+  if (pKeys_) qApp->removeEventFilter(pKeys_.get());
   pForm_ = nullptr;
   for (auto& [c, e] : aEntries_) {
     e.pControl->OnModelChanged = nullptr;
@@ -114,7 +133,8 @@ QWidget* QtBinder::BindForm(TForm& form) {
   pOwnedWindow_.reset(pFormWidget_);
   // The form sees every key first: an application filter, as the key goes to
   // the focused widget of this window.
-  qApp->installEventFilter(this);
+  pKeys_ = std::make_unique<KeyRouter>(*this);
+  qApp->installEventFilter(pKeys_.get());
   return pFormWidget_;
 }
 
@@ -444,12 +464,6 @@ QTimer* QtBinder::BindTimer(TTimer& t) {
 
 bool QtBinder::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      if (FormKey(o, e)) return true;
-      if (e->type() == QEvent::KeyPress)
-        if (auto* ed = dynamic_cast<TEdit*>(ControlOf(o))) return EditKey(*ed, e);
-      return false;
     case QEvent::FocusIn:
       if (TControl* c = ControlOf(o)) c->UserEnter();
       return false;

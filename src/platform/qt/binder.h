@@ -66,6 +66,8 @@ class QtBinder : public QObject {
   TForm* pForm_ = nullptr;
   QWidget* pFormWidget_ = nullptr;
   std::unique_ptr<QWidget> pOwnedWindow_;
+  class KeyRouter;
+  std::unique_ptr<KeyRouter> pKeys_;
   // Set while the model is copied into a widget, so the widget's signals are
   // not taken for user actions.
   int iSyncing_ = 0;

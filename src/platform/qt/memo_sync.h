@@ -12,6 +12,8 @@
 class QPlainTextEdit;
 
 class MemoSync : public QObject {
+  Q_OBJECT
+
  public:
   // Owned by the widget; iSyncing is the binder's "copying into the widget" mark.
   MemoSync(TMemo& m, QPlainTextEdit* w, int& iSyncing);
