@@ -23,7 +23,12 @@ double reFahrzeit(const TPunkt& d, uint8_t byCode, const TAchsParameter& P) {
     const double reWeg = std::sqrt(d[0] * d[0] + d[1] * d[1]);
     const double reXY = reWeg != 0 ? reWeg / P[0][cEditVarbeit] : 0;
     const double reZ = d[2] != 0 ? std::fabs(d[2]) / P[2][cEditVarbeit] : 0;
-    return reXY > reZ ? reXY : reZ;
+    const double reZeit = reXY > reZ ? reXY : reZ;
+    if (reZeit > 0 || d[3] == 0) return reZeit;
+    // A alone (also its backlash move): timed by its own working speed, or by
+    // its start speed where it has none (the settings give A no working speed).
+    const double reVA = P[3][cEditVarbeit] > 0 ? P[3][cEditVarbeit] : P[3][cEditVstart];
+    return std::fabs(d[3]) / reVA;
   }
   double reZeit = 0;
   for (int i = 0; i < cMotorZahl; ++i) {
@@ -176,7 +181,7 @@ bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsPara
   uint32_t lwN = static_cast<uint32_t>(std::abs(plan.aloSchritte[plan.byFahrtInKoord[0]]));
   if (lwN == 0) return false;
 
-  // Move time; a working move of A alone has none and is refused.
+  // Move time; a speed of 0 gives none and the move is refused.
   plan.reZeit = reFahrzeit(d, byCode, P);
   if (!(plan.reZeit > 0) || !boEndlich(plan.reZeit)) return false;
   // The leading axis never steps faster than 23076 steps/s (520 ticks): a

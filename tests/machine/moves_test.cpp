@@ -252,10 +252,30 @@ const TFall aFaelle[] = {
        EXPECT_FALSE(e.M().boMacheFahrt({1, 0, 0, 5}, cEditVmax, LeerProc));  // A alone
        ErwarteNichtsGestartet(e.M());
      }},
-    {"WorkingMoveOfAAloneRefused",
+    {"WorkingMoveOfAAloneTimedByItsStartSpeed",
      [](MovesEdgeTest& e) {
-       EXPECT_FALSE(e.M().boMacheFahrt({0, 0, 0, 5}, cEditVarbeit, LeerProc));
+       // A has no working speed: 1 mm at its start speed of 1 mm/s, no ramp;
+       // 800 steps in 1 s as the slow jog of X, but not endless.
+       ASSERT_TRUE(e.M().boMacheFahrt({0, 0, 0, 1}, cEditVarbeit, LeerProc));
+       EXPECT_EQ(e.Befehl(), "P85E07F0007H000320M000000M000000M000000");
+       e.Ende();
+       e.M().areMotorParameter[3][cEditVarbeit] = 10;  // its own working speed where it has one
+       ASSERT_TRUE(e.M().boMacheFahrt({0, 0, 0, 10}, cEditVarbeit, LeerProc));
+       EXPECT_EQ(e.Befehl().substr(0, 4), "P96B");
+       e.Ende();
+       e.M().areMotorParameter[3][cEditVarbeit] = 0;
+       e.M().areMotorParameter[3][cEditVstart] = 0;  // no speed at all: refused
+       EXPECT_FALSE(e.M().boMacheFahrt({0, 0, 0, 1}, cEditVarbeit, LeerProc));
        ErwarteNichtsGestartet(e.M());
+     }},
+    {"BacklashOfAAloneInAWorkingMove",
+     [](MovesEdgeTest& e) {
+       e.M().areMotorParameter[3][cEditUmkehr] = 150;
+       const auto a = e.FahreBis({1, 0, 0, 1}, cEditVarbeit);
+       ASSERT_EQ(a.size(), 2u);
+       EXPECT_TRUE(a[0].first);
+       EXPECT_EQ(a[0].second, (std::array<int32_t, 4>{0, 0, 0, 150}));
+       EXPECT_EQ(a[1].second, (std::array<int32_t, 4>{800, 0, 0, 800}));
      }},
     {"NotConnectedOrMoveUnderWayRefused",
      [](MovesEdgeTest& e) {
