@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace movestest;
+
 class MovesDriftTest : public ::testing::Test {
  protected:
   VirtualClock clock{1000000};

@@ -14,6 +14,9 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/serial.h"
 
+// Own namespace: other test files of this program have helpers of the same names.
+namespace movestest {
+
 class KeinLink : public ISerialLink {
  public:
   bool OpenDeviceList() override { return false; }
@@ -130,3 +133,5 @@ class MovesTest : public ::testing::Test {
     return a;
   }
 };
+
+}  // namespace movestest

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace movestest;
+
 const char* const csWorkedExample = "P96B5060705B001F40M000000M000000M000000";
 
 TEST_F(MovesTest, WorkedExampleQueuesOutputsThenCommand) {

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace movestest;
+
 constexpr TTemposet Tempo(int i) { return TTemposet{1} << i; }
 constexpr TRichtungSet cX = 1, cY = 2, cA = 8;
 
