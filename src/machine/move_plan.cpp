@@ -106,7 +106,9 @@ void KodiereRampe(TFahrtPlan& plan) {
     lwTest *= 2;
   }
   plan.byMantisse = 0;
-  if (plan.lwInterruptsFuerRampe > 0) plan.byMantisse = static_cast<uint8_t>((lwTest * 256) / plan.lwInterruptsFuerRampe % 256);
+  if (plan.lwInterruptsFuerRampe > 0) {
+    plan.byMantisse = static_cast<uint8_t>((lwTest * 256) / plan.lwInterruptsFuerRampe % 256);
+  }
   plan.byMantisse |= 0x80;
 }
 

@@ -194,7 +194,9 @@ bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, 
 
   TPunkt d = RelativZiel(*this, areZiel, byGeschwindigkeit);
   TFahrtPlan plan;
-  if (!boPlaneSchritte(*this, areZiel, byGeschwindigkeit, prMyErgebnis, d, plan)) return boVerwirfFahrt(*this, prMyErgebnis);
+  if (!boPlaneSchritte(*this, areZiel, byGeschwindigkeit, prMyErgebnis, d, plan)) {
+    return boVerwirfFahrt(*this, prMyErgebnis);
+  }
   const uint8_t byCode = byZeitCode(byGeschwindigkeit);
   if (!boPlaneZeiten(d, byCode, boSpielFahrt, areMotorParameter, plan)) return boVerwirfFahrt(*this, prMyErgebnis);
   return boQueueFahrt(*this, plan, byCode, d) || boVerwirfFahrt(*this, prMyErgebnis);

@@ -83,7 +83,9 @@ bool TMachine::boTesteParameter(TTemposet seTempo, TRichtungSet seRichtung) {
       const char cTrenner = services_.system != nullptr ? services_.system->DecimalSeparator() : '.';
       const std::string sFehler = sPruefeTempo(areMotorParameter[iRichtung], iTempo, iRichtung, cTrenner);
       if (sFehler.empty()) continue;
-      if (services_.dialogs != nullptr) services_.dialogs->MessageDlg(sFehler, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+      if (services_.dialogs != nullptr) {
+        services_.dialogs->MessageDlg(sFehler, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+      }
       return false;
     }
   }
