@@ -1,0 +1,473 @@
+// The fuzz entry functions. They keep no state between calls (every object is
+// made anew), so a finding replays from its input alone.
+#include "fuzz/targets.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "job/program.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "machine/messages.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/serial.h"
+#include "settings/settings_tab.h"
+
+namespace {
+
+// A small deterministic generator for the read sizes and the machine's actions.
+class TZufall {
+ public:
+  explicit TZufall(uint32_t lwStart) : lw_(lwStart * 2654435761u + 0x9E3779B9u) {}
+  uint32_t lwNaechste() {
+    lw_ ^= lw_ << 13;
+    lw_ ^= lw_ >> 17;
+    lw_ ^= lw_ << 5;
+    return lw_;
+  }
+  uint32_t lwBis(uint32_t n) { return n == 0 ? 0 : lwNaechste() % n; }
+
+ private:
+  uint32_t lw_;
+};
+
+// The files of the file readers live in a directory of this process.
+std::string sArbeitsDatei(const char* sName) {
+  const std::filesystem::path p =
+      std::filesystem::temp_directory_path() / ("vellomat_fuzz_" + std::to_string(::getpid()));
+  std::error_code ec;
+  std::filesystem::create_directories(p, ec);
+  return (p / sName).string();
+}
+
+bool boSchreibe(const std::string& sName, const uint8_t* p, size_t n) {
+  std::ofstream f(sName, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
+  return static_cast<bool>(f);
+}
+
+std::string sLies(const std::string& sName) {
+  std::ifstream f(sName, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+bool boEndlich(const TPunkt& p) {
+  for (double re : p)
+    if (!std::isfinite(re)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- protocol
+
+// One box at entry 0; its replies are the fuzz bytes, handed out in reads of
+// the sizes the generator picks.
+class TFuzzLink : public ISerialLink {
+ public:
+  TFuzzLink(const uint8_t* p, size_t n, TZufall& z) : p_(p), n_(n), z_(z) {}
+  size_t iRest() const { return n_ - i_; }
+  size_t iGelesen() const { return i_; }
+
+  bool OpenDeviceList() override { return true; }
+  void CloseDeviceList() override {}
+  bool ReadDeviceCount(int32_t& lo) override {
+    lo = 1;
+    return true;
+  }
+  bool ReadDevicePath(int32_t i, std::string& s, size_t) override {
+    if (i != 0) return false;
+    s = "USB\\VID_1209&PID_7656\\FUZZ";
+    return true;
+  }
+  bool ReadPortName(const std::string&, std::string& s, size_t) override {
+    s = "ttyFZ0";
+    return true;
+  }
+  THandle OpenPort(const std::string&) override { return 7; }
+  bool GetCommState(THandle, TDcb& dcb) override {
+    dcb = TDcb{};
+    dcb.BaudRate = cBoxBaudRate;
+    return true;
+  }
+  bool SetCommState(THandle, const TDcb&) override { return true; }
+  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return true; }
+  bool ReadFile(THandle, char* pBuf, size_t iMax, size_t& iGot) override {
+    iGot = 0;
+    if (z_.lwBis(97) == 0) return false;  // unplugged now and then
+    size_t n = z_.lwBis(4) == 0 ? iMax : z_.lwBis(4);
+    if (n > iMax) n = iMax;
+    if (n > iRest()) n = iRest();
+    for (size_t k = 0; k < n; ++k) pBuf[k] = static_cast<char>(p_[i_ + k]);
+    i_ += n;
+    iGot = n;
+    return true;
+  }
+  bool WriteFile(THandle, const char*, size_t iLen, size_t& iWritten) override {
+    iWritten = iLen;
+    if (z_.lwBis(89) == 0) iWritten = iLen > 0 ? iLen - 1 : 0;  // a short write loses the link
+    return true;
+  }
+  void CloseHandle(THandle) override {}
+
+ private:
+  const uint8_t* p_;
+  size_t n_;
+  size_t i_ = 0;
+  TZufall& z_;
+};
+
+// 800 steps per mm, modest speeds, the default wiring of the simulated box.
+void SetzeFuzzMaschine(TMachine& m) {
+  for (auto& P : m.areMotorParameter) {
+    P.fill(0);
+    P[cEditSrProUm] = 200;
+    P[cEditMicroSr] = 8;
+    P[cEditSpindelSt] = 2;
+    P[cEditRampe] = 200;
+    P[cEditVmax] = 10;
+    P[cEditVstart] = 1;
+    P[cEditManuellSchnell] = 5;
+    P[cEditManuellLangsam] = 1;
+    P[cEditReferenzSuchTempo] = 2;
+    P[cEditReferenzFreiTempo] = 8;
+    P[cEditAchse] = 200;
+    P[cEditSensorFrei] = 2;
+    P[cEditSensorSuch] = 2;
+    P[cEditVarbeit] = 1;
+    P[cEditUmkehr] = 20;
+  }
+  const uint16_t aAus[][2] = {{cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3},
+                              {cOutRichtungY, 4}, {cOutTaktZ, 5}, {cOutRichtungZ, 6}, {cOutTaktA, 7},
+                              {cOutRichtungA, 8}, {cOutSpindel, 9}, {cOutKuehlung, 10}};
+  for (const auto& a : aAus) m.SetzeOutput(a[0], a[1], false);
+  const uint16_t aEin[][2] = {{cInRefX, 0}, {cInRefY, 1}, {cInRefZ, 2}, {cInSensor, 3}, {cInStartPause, 4}};
+  for (const auto& a : aEin) m.SetzeInput(a[0], a[1], a[0] == cInRefY);
+}
+
+}  // namespace
+
+std::string FuzzProtokoll(const uint8_t* pDaten, size_t iLaenge) {
+  if (iLaenge == 0) return {};
+  TZufall z(pDaten[0] | (static_cast<uint32_t>(iLaenge) << 8));
+  VirtualClock clock(1000000);
+  ScriptedDialogs dialogs;
+  FixedSystem system(',');
+  TServices services{&clock, &dialogs, nullptr, &system};
+  TFuzzLink link(pDaten + 1, iLaenge - 1, z);
+  IMachineHost host;
+  TMachine m(services, link, host, sArbeitsDatei("nie-gelesen.cfg"));
+  SetzeFuzzMaschine(m);
+
+  std::string sFehler;
+  // A modal box runs timer events: the nested Kontakt must return at once.
+  dialogs.OnShow = [&](const TRecordedMessage&) {
+    const uint32_t lwVorher = m.lwEmpfangen;
+    const std::string sTags = m.sSollEmpf;
+    m.Kontakt();
+    if (sFehler.empty() && (m.lwEmpfangen != lwVorher || m.sSollEmpf != sTags)) sFehler = "nested Kontakt ran";
+  };
+
+  int iEnden = 0;
+  const std::vector<TPunkt> aZiele = {
+      {1, 0, 0, 0}, {-2.5, 3, 0, 0}, {0, 0, -1, 0}, {0.001, 0, 0, 0.5}, {40, -40, 5, -3}, {0, 0, 0, 0}};
+  const uint8_t abyCodes[] = {cEditVmax, cEditVarbeit, cEditManuellSchnell, cEditReferenzSuchTempo,
+                              cNoEditBohr, cNoEditUnbohr, cNoEditWarte, cEditSensorSuch};
+  const size_t iMaxSchritte = 4 * iLaenge + 64;
+  size_t iRuhig = 0;
+  for (size_t k = 0; k < iMaxSchritte && iRuhig < 24; ++k) {
+    if (m.boIsConnect && z.lwBis(8) == 0) {
+      if (m.iFahrzustand() == cKeineFahrt) {
+        m.boMacheFahrt(aZiele[z.lwBis(static_cast<uint32_t>(aZiele.size()))], abyCodes[z.lwBis(sizeof abyCodes)],
+                       [&iEnden] { ++iEnden; });
+      } else if (z.lwBis(3) == 0) {
+        m.boBrecheFahrtAb([&iEnden] { ++iEnden; });
+      }
+    }
+    m.Kontakt();
+    clock.AdvanceMillis(1 + z.lwBis(60));
+    if (link.iRest() == 0) ++iRuhig;
+
+    if (!sFehler.empty()) return sFehler;
+    if (!m.boKontaktfrei) return "boKontaktfrei left false";
+    if (m.sSollEmpf.size() > TMachine::cSollEmpfMax) return "sSollEmpf over 13: " + std::to_string(m.sSollEmpf.size());
+    if (m.sWerdeSenden.size() > TMachine::cWerdeSendenMax)
+      return "sWerdeSenden over 60: " + std::to_string(m.sWerdeSenden.size());
+    if (m.lwEmpfangen > EmpfBufferLen) return "lwEmpfangen over the buffer";
+    if (!boEndlich(m.rPosition())) return "position not finite";
+    if (dialogs.aMessages.size() > link.iGelesen()) return "more messages than bytes received";
+  }
+  for (const TRecordedMessage& r : dialogs.aMessages) {
+    if (r.sText.rfind(Message31, 0) != 0 || r.sText.size() != Message31.size() + 1)
+      return "unexpected message: " + r.sText;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- job text
+
+namespace {
+
+class TFuzzJobHost : public IJobHost {
+ public:
+  std::vector<std::string> asZeilen;
+  int32_t LineCount() override { return static_cast<int32_t>(asZeilen.size()); }
+  std::string_view Line(int32_t n) override {
+    if (n < 0 || n >= LineCount()) return {};
+    return asZeilen[n];
+  }
+  int32_t LineStart(int32_t n) override {
+    int32_t o = 0;
+    for (int32_t k = 0; k < n && k < LineCount(); ++k) o += static_cast<int32_t>(asZeilen[k].size()) + 2;
+    return o;
+  }
+  void Select(int32_t, int32_t) override {}
+  bool boCheckBoxSpindel() override { return boSpindel; }
+  bool boCheckBoxKuehlung() override { return boKuehl; }
+  int iReferenzReihe() override { return 1; }
+  int iReferenzReiheZahl() override { return 8; }
+  bool boZReferenzOben() override { return true; }
+  void SetzelaengenSensorGeeicht(TSetzeSensor) override {}
+  bool boSpindel = false;
+  bool boKuehl = false;
+};
+
+class TFuzzJobMaschine : public IJobMaschine {
+ public:
+  TPunkt pos{};
+  std::array<std::array<double, 18>, 4> par{};
+  std::array<TLeitung, cOutZahl> echo;
+  TPunkt offs{};
+  TFuzzJobMaschine() {
+    echo.fill(cNoC);
+    echo[cOutSpindel] = cLow;
+    echo[cOutKuehlung] = cLow;
+    for (auto& a : par) {
+      a[cEditSrProUm] = 200;
+      a[cEditMicroSr] = 1;
+      a[cEditSpindelSt] = 2;
+    }
+    par[0][cEditHoeheTiefe] = 10;
+    par[2][cEditHoeheTiefe] = 1;
+    par[0][cEditRepeat] = 2;
+  }
+  TPunkt rPosition() override { return pos; }
+  double reParameter(int a, int i) const override { return par[a][i]; }
+  bool boReferenzGrosseZahl(int) const override { return true; }
+  TLeitung iEchoAusgabe(uint16_t w) const override { return w < cOutZahl ? echo[w] : cNoC; }
+  TLeitung iInputPegel(int) const override { return cHigh; }
+  TPunkt rParkPos() const override { return {}; }
+  double reSensorPosOffs(int a) const override { return offs[a]; }
+  void SetzeSensorPosOffs(int a, double re) override { offs[a] = re; }
+  void SetzeKoord(int a, double re) override { pos[a] = re; }
+  double reReferenzPos(int) const override { return 0; }
+};
+
+// Pulls steps until cfertig; carries relay toggles and targets out as job
+// control would. False when the job did not end within iMax steps.
+bool boLauf(TFraesprogramm& prog, TFuzzJobMaschine& mach, long iMax, std::string& sFehler) {
+  for (long k = 0; k < iMax; ++k) {
+    TPunkt ziel{};
+    TBewegart i = cfertig;
+    prog.NextMove(ziel, i);
+    if (i > cWarte) {
+      sFehler = "step kind out of range";
+      return true;
+    }
+    if (!boEndlich(ziel)) {
+      sFehler = "target not finite";
+      return true;
+    }
+    switch (i) {
+      case cfertig:
+        return true;
+      case cSpindelToggle:
+        mach.echo[cOutSpindel] = mach.echo[cOutSpindel] == cHigh ? cLow : cHigh;
+        break;
+      case cKuehlToggle:
+        mach.echo[cOutKuehlung] = mach.echo[cOutKuehlung] == cHigh ? cLow : cHigh;
+        break;
+      case cSchnell:
+      case cFraes:
+      case cZuStart:
+        mach.pos = {ziel[0], ziel[1], ziel[2], mach.pos[3]};
+        break;
+      case cBohr:
+      case cUnbohr:
+        mach.pos[2] = ziel[2];
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> Zeilen(std::string_view s) {
+  std::vector<std::string> a;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t e = s.find('\n', i);
+    if (e == std::string_view::npos) e = s.size();
+    std::string_view l = s.substr(i, e - i);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    a.emplace_back(l);
+    i = e + 1;
+  }
+  return a;
+}
+
+}  // namespace
+
+std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge) {
+  // The last two bytes answer the tool-change prompts (Yes, No, Cancel) and set
+  // the software relay switches; the rest is the job text.
+  uint8_t byAntworten = 0, bySchalter = 0;
+  if (iLaenge >= 2) {
+    byAntworten = pDaten[iLaenge - 1];
+    bySchalter = pDaten[iLaenge - 2];
+    iLaenge -= 2;
+  }
+  TFuzzJobHost host;
+  host.asZeilen = Zeilen(std::string_view(reinterpret_cast<const char*>(pDaten), iLaenge));
+  host.boSpindel = bySchalter & 1;
+  host.boKuehl = bySchalter & 2;
+  TFuzzJobMaschine mach;
+  ScriptedDialogs dialogs;
+  for (int k = 0; k < 8; ++k) {
+    const int a = (byAntworten >> k) & 3;
+    dialogs.Answer(a == 0 ? TModalResult::mrYes : a == 1 ? TModalResult::mrNo : TModalResult::mrCancel);
+  }
+  dialogs.iDefaultAnswer = TModalResult::mrCancel;
+  TServices services{nullptr, &dialogs, nullptr, nullptr};
+  TFraesprogramm prog(host, mach, services);
+
+  // A job's steps grow with its lines and passes; anything beyond that bound
+  // is a loop that never ends.
+  const long iMax = 64 + 40L * static_cast<long>(host.asZeilen.size() + 1) * 3;
+  std::string sFehler;
+  prog.ResetProgramm(Vorschau);
+  if (!boLauf(prog, mach, iMax, sFehler)) return "preview did not end";
+  if (!sFehler.empty()) return "preview: " + sFehler;
+
+  prog.ResetProgramm(fraesen);
+  prog.InitRelais();
+  // On the machine WA lines wait for the continue input and a tool change
+  // repeats its prompt, so only crashes and bad steps count here.
+  boLauf(prog, mach, iMax, sFehler);
+  if (!sFehler.empty()) return "run: " + sFehler;
+  const uint8_t by = prog.byProzentFertig();
+  if (by > 100) return "progress over 100: " + std::to_string(by);
+  return {};
+}
+
+// ---------------------------------------------------------------- settings file
+
+namespace {
+
+class TKeinLink : public ISerialLink {
+ public:
+  bool OpenDeviceList() override { return false; }
+  void CloseDeviceList() override {}
+  bool ReadDeviceCount(int32_t&) override { return false; }
+  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
+  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
+  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
+  bool GetCommState(THandle, TDcb&) override { return false; }
+  bool SetCommState(THandle, const TDcb&) override { return false; }
+  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
+  bool ReadFile(THandle, char*, size_t, size_t& iGot) override {
+    iGot = 0;
+    return false;
+  }
+  bool WriteFile(THandle, const char*, size_t, size_t& iWritten) override {
+    iWritten = 0;
+    return false;
+  }
+  void CloseHandle(THandle) override {}
+};
+
+struct TFuzzDienste {
+  VirtualClock clock;
+  ScriptedDialogs dialogs;
+  FixedSystem system{','};
+  MemoryClipboard clipboard;
+  TServices services{&clock, &dialogs, &clipboard, &system};
+};
+
+class TFuzzTab : public TFuzzDienste, public TSettingsTab, public IMachineHost {
+ public:
+  explicit TFuzzTab(std::string sDatei)
+      : TSettingsTab(services), sDatei_(std::move(sDatei)), machine_(services, link_, *this, sDatei_ + ".pos") {}
+  TMachine* pMaschine() override { return &machine_; }
+  std::string& sMotorConfigFileName() override { return sDatei_; }
+  bool boDauerstrom() override { return boDauerstromAn(); }
+  int iNullpunktEcke() override { return iNullpunktEckeAmTab(); }
+
+ private:
+  std::string sDatei_;
+  TKeinLink link_;
+  TMachine machine_;
+};
+
+}  // namespace
+
+std::string FuzzEinstellungen(const uint8_t* pDaten, size_t iLaenge) {
+  const std::string sDatei = sArbeitsDatei("config.cfg");
+  const std::string sKopie = sArbeitsDatei("config2.cfg");
+  if (!boSchreibe(sDatei, pDaten, iLaenge)) return {};
+  std::string sFehler;
+  {
+    // Read, save, read the saved file in a fresh tab and save again: the
+    // second file must equal the first.
+    TFuzzTab a(sDatei);
+    a.LeseFileAufSchirm();
+    std::string& sName = a.sMotorConfigFileName();
+    sName = sKopie;
+    if (!a.SaveConfig()) sFehler = "save failed";
+    const std::string sErste = sLies(sKopie);
+    if (sFehler.empty()) {
+      TFuzzTab b(sKopie);
+      b.dialogs.Clear();
+      b.LeseFileAufSchirm();
+      for (const TRecordedMessage& r : b.dialogs.aMessages)
+        if (sFehler.empty() && r.sText.rfind("Falsche Version", 0) == 0) sFehler = "saved file has the wrong header";
+      b.sMotorConfigFileName() = sDatei;
+      b.SaveConfig();
+      if (sFehler.empty() && sLies(sDatei) != sErste) sFehler = "settings change on save and read back";
+    }
+  }
+  // The reader may have switched the message texts to English.
+  SetzeMeldungen(cDeutsch);
+  return sFehler;
+}
+
+// ---------------------------------------------------------------- position file
+
+std::string FuzzPosition(const uint8_t* pDaten, size_t iLaenge) {
+  const std::string sDatei = sArbeitsDatei("position.cfg");
+  if (!boSchreibe(sDatei, pDaten, iLaenge)) return {};
+  VirtualClock clock;
+  ScriptedDialogs dialogs;
+  TServices services{&clock, &dialogs, nullptr, nullptr};
+  TKeinLink link;
+  IMachineHost host;
+  TMachine a(services, link, host, sDatei);
+  if (!boEndlich(a.areParkPos) || !boEndlich(a.areSensorPosOffs)) return "position not finite";
+  a.SavePos();
+  const std::string sErste = sLies(sDatei);
+  if (!dialogs.aMessages.empty() && dialogs.LastText() == Message13) return "save failed";
+  TMachine b(services, link, host, sDatei);
+  if (b.aloMotorPos != a.aloMotorPos || b.boMotorAnAnschlagGross != a.boMotorAnAnschlagGross)
+    return "steps or backlash sides change on save and read back";
+  b.SavePos();
+  if (sLies(sDatei) != sErste) return "position file changes on save and read back";
+  return {};
+}
