@@ -132,6 +132,7 @@ bool TMachine::boOeffnePort() {
   hMyKey = false;
   InitKontaktVar();
   MotorstromWieCheck();
+  lwLetzterVerkehr_ = services_.clock->GetTickCount();
   iStatus = CommIsOpen;
   return false;
 }

@@ -119,6 +119,7 @@ class TMachine {
   IMachineHost& host_;
   IEmulationProgramm* emulProgramm_ = nullptr;
   std::string sPositionFile_;
+  uint32_t lwLetzterVerkehr_ = 0;  // tick of the last byte read or written (protocol.cpp)
 
   void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
   void ProtocolStep();      // protocol.cpp: one step with the port open
@@ -138,5 +139,6 @@ class TMachine {
   void Verwerfe(uint32_t k);
   void PruefeWarteEnde();
   void QueueLeerlaufAbfrage();
+  void VerwerfeVerloreneTags();
   bool boSchreibeWarteschlange();
 };

@@ -21,6 +21,12 @@ constexpr int64_t cFix = 65536;             // the box's 16.16 fixed point
 // lose its tag; a command that still does not fit is not queued at all.
 constexpr size_t cPollTagsMax = 4;
 
+// The box answers every command at once (a move's end "p" has no tag). When
+// tags are waiting and nothing has crossed the link for this long, their
+// replies are lost (a box that went silent, bytes dropped): the tags are given
+// up, so that polling resumes and later replies meet their own tags.
+constexpr uint32_t cAntwortFristMs = 1000;
+
 bool boIstHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 int iHexWert(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 bool boIstEingangsByte(uint8_t b) { return (b >= 0x40 && b <= 0x4F) || (b >= 0x60 && b <= 0x6F); }
@@ -49,6 +55,7 @@ void TMachine::ProtocolStep() {
   if (iStatus != CommIsOpen && iStatus != CommTooOld) return;
   if (sWerdeSenden.empty()) {
     PruefeWarteEnde();
+    VerwerfeVerloreneTags();
     QueueLeerlaufAbfrage();
   }
   if (!boSchreibeWarteschlange()) LinkVerloren();
@@ -59,6 +66,7 @@ bool TMachine::boLeseEmpfang() {
   if (!link_.ReadFile(hComm, acEmpf.data() + lwEmpfangen, EmpfBufferLen - lwEmpfangen, iGelesen)) return false;
   if (iGelesen > EmpfBufferLen - lwEmpfangen) iGelesen = EmpfBufferLen - lwEmpfangen;
   lwEmpfangen += static_cast<uint32_t>(iGelesen);
+  if (iGelesen > 0) lwLetzterVerkehr_ = services_.clock->GetTickCount();
   return true;
 }
 
@@ -181,6 +189,11 @@ void TMachine::PruefeWarteEnde() {
   }
 }
 
+void TMachine::VerwerfeVerloreneTags() {
+  if (sSollEmpf.empty() || lwEmpfangen > 0) return;
+  if (services_.clock->GetTickCount() - lwLetzterVerkehr_ >= cAntwortFristMs) sSollEmpf.clear();
+}
+
 void TMachine::QueueLeerlaufAbfrage() {
   if (sSollEmpf.size() > cPollTagsMax) return;
   boQueueBefehl(std::string{cTagEingang, 's'}, std::string{cTagEingang, 'x'});
@@ -192,6 +205,7 @@ bool TMachine::boSchreibeWarteschlange() {
   if (!link_.WriteFile(hComm, sWerdeSenden.data(), sWerdeSenden.size(), iGeschrieben)) return false;
   if (iGeschrieben < sWerdeSenden.size()) return false;
   sWerdeSenden.clear();
+  lwLetzterVerkehr_ = services_.clock->GetTickCount();
   return true;
 }
 
