@@ -92,51 +92,63 @@ class MovesDriftTest : public ::testing::Test {
       clock.SetMicros(luNaechst);
     }
   }
+
+  // Runs iZahl random steps and checks the step count and backlash side
+  // against the box.
+  void FahreZufaellig(int iZahl) {
+    std::array<bool, 4> aboSpielSoll = m.boMotorAnAnschlagGross;
+    int iGestartet = 0, iGestoppt = 0, iSpiel = 0;
+    for (int k = 0; k < iZahl; ++k) {
+      if (k % 500 == 0) {
+        for (auto& P : m.areMotorParameter) P[cEditUmkehr] = boJa(0.6) ? static_cast<double>(rng() % 300) : 0;
+      }
+      const uint8_t byCode = ZufallsCode();
+      const TPunkt areZiel = ZufallsZiel(byCode);
+      bool boFertig = false;
+      const TErgebnis pr = [&boFertig] { boFertig = true; };
+      if (!m.boMacheFahrt(areZiel, byCode, pr)) continue;
+      ++iGestartet;
+      if (m.boSpielFahrt) {
+        ++iSpiel;
+        for (int i = 0; i < 4; ++i) {
+          if (m.aloFahrtJetzt[i] != 0) aboSpielSoll[i] = m.aloFahrtJetzt[i] > 0;
+        }
+      }
+      // Jogs and searches run endless and are always stopped; other steps now and then.
+      const bool boEndlos = byCode == cEditManuellSchnell || byCode == cEditManuellLangsam ||
+                            byCode == cEditReferenzSuchTempo || byCode == cEditSensorSuch;
+      const bool boStop = boEndlos || boJa(0.3);
+      const uint64_t luStopAt = clock.NowMicros() + (boJa(0.5) ? rng() % 50000 : rng() % 2000000);
+      iGestoppt += boStop;
+      BisZumEnde(boFertig, pr, boStop, luStopAt);
+      if (HasFatalFailure()) return;
+    }
+    for (int i = 0; i < 5; ++i) {
+      m.Kontakt();
+      clock.AdvanceMillis(10);
+    }
+
+    EXPECT_GT(iGestartet, iZahl * 7 / 10);
+    EXPECT_GT(iGestoppt, iZahl / 5);
+    EXPECT_GT(iSpiel, iZahl / 20);
+    EXPECT_EQ(m.iFahrzustand(), cKeineFahrt);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(m.aloMotorPos[i], box.loPosition(i)) << "axis " << i;
+      EXPECT_EQ(m.boMotorAnAnschlagGross[i], aboSpielSoll[i]) << "axis " << i;
+    }
+    EXPECT_EQ(box.iAbgelehnt(), 0u);
+    EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+  }
 };
 
-TEST_F(MovesDriftTest, TenThousandRandomMovesWithStopsKeepStepCountExact) {
-  std::array<bool, 4> aboSpielSoll = m.boMotorAnAnschlagGross;
-  int iGestartet = 0, iGestoppt = 0, iSpiel = 0;
-  for (int k = 0; k < 10000; ++k) {
-    if (k % 500 == 0) {
-      for (auto& P : m.areMotorParameter) P[cEditUmkehr] = boJa(0.6) ? static_cast<double>(rng() % 300) : 0;
-    }
-    const uint8_t byCode = ZufallsCode();
-    const TPunkt areZiel = ZufallsZiel(byCode);
-    bool boFertig = false;
-    const TErgebnis pr = [&boFertig] { boFertig = true; };
-    if (!m.boMacheFahrt(areZiel, byCode, pr)) continue;
-    ++iGestartet;
-    if (m.boSpielFahrt) {
-      ++iSpiel;
-      for (int i = 0; i < 4; ++i) {
-        if (m.aloFahrtJetzt[i] != 0) aboSpielSoll[i] = m.aloFahrtJetzt[i] > 0;
-      }
-    }
-    // Jogs and searches run endless and are always stopped; other steps now and then.
-    const bool boEndlos = byCode == cEditManuellSchnell || byCode == cEditManuellLangsam ||
-                          byCode == cEditReferenzSuchTempo || byCode == cEditSensorSuch;
-    const bool boStop = boEndlos || boJa(0.3);
-    const uint64_t luStopAt = clock.NowMicros() + (boJa(0.5) ? rng() % 50000 : rng() % 2000000);
-    iGestoppt += boStop;
-    BisZumEnde(boFertig, pr, boStop, luStopAt);
-    if (HasFatalFailure()) return;
-  }
-  for (int i = 0; i < 5; ++i) {
-    m.Kontakt();
-    clock.AdvanceMillis(10);
-  }
+TEST_F(MovesDriftTest, TenThousandRandomMovesWithStopsKeepStepCountExact) { FahreZufaellig(10000); }
 
-  EXPECT_GT(iGestartet, 7000);
-  EXPECT_GT(iGestoppt, 2000);
-  EXPECT_GT(iSpiel, 500);
-  EXPECT_EQ(m.iFahrzustand(), cKeineFahrt);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(m.aloMotorPos[i], box.loPosition(i)) << "axis " << i;
-    EXPECT_EQ(m.boMotorAnAnschlagGross[i], aboSpielSoll[i]) << "axis " << i;
-  }
-  EXPECT_EQ(box.iAbgelehnt(), 0u);
-  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+// Switches and sensor within reach: reference and sensor searches now also end
+// on their inputs (the machine stops them itself when the input responds).
+TEST_F(MovesDriftTest, SearchesEndingOnInputsKeepStepCountExact) {
+  box.Werte().aloSchalterPos = {4000, 2000, 8000, 0};
+  box.Werte().loSensorZ = -8000;
+  FahreZufaellig(3000);
 }
 
 }  // namespace
