@@ -1,0 +1,116 @@
+// The editor tab: open, save, save as, send to the job, the edit buttons and
+// the emulation started from there. The job memo (Memo1) changes only by an
+// open, the editor preview or "Datei an Programm senden".
+#include <filesystem>
+
+#include "console/form.h"
+#include "job/editor_file.h"
+#include "machine/messages.h"
+
+namespace {
+const char* const csOeffnenFilter = "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt";
+const char* const csSpeichernFilter = "HPGL Dateien|*.plt";
+const char* const csSpeichernName = "*.plt";
+// Shown where the file layer fails (no current file name, a file that cannot be
+// written or read); the texts stay as they were.
+const char* const csDateiFehler = "Datei kann nicht gelesen oder geschrieben werden: ";
+}  // namespace
+
+// The editor's buttons that reset the one interpreter or replace the job are
+// usable only while nothing moves and no emulation runs, as on the program tab;
+// saving and editing the editor text stay free.
+void TForm1::EditorKnoepfeFreigeben(bool boFrei) {
+  for (TControl* c : {&Button13, &Button7, &ButtonRepaint3, &ButtonEmul3}) c->SetEnabled(boFrei);
+}
+
+bool TForm1::boEditorFrei() {
+  return MyMachine->iFahrzustand() == cKeineFahrt && MyMachine->iEmul == cNoEmul;
+}
+
+void TForm1::ButtonladeProgrammClick(TObject*) {
+  if (!boEditorFrei()) return;
+  TFileDialogRequest r;
+  r.sFilter = csOeffnenFilter;
+  r.iEncoding = iDateiEncoding;
+  TFileDialogResult res = services_.dialogs->OpenDialog(r);
+  if (!res.boOk) {
+    services_.dialogs->MessageDlg(message17, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+    return;
+  }
+  Filename = res.sFileName;
+  iDateiEncoding = res.iEncoding;
+  if (!boDateiExistiert(Filename)) return;
+  std::vector<std::string> asZeilen;
+  if (!boLeseTextDatei(Filename, iDateiEncoding, asZeilen)) {
+    services_.dialogs->MessageDlg(csDateiFehler + Filename, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+    return;
+  }
+  Label45.SetCaption(sOhnePfad(Filename));
+  Memo2.SetLines(asZeilen);
+  ButtonRepaint3Click(&ButtonRepaint3);
+  ButtonrepaintClick(&Buttonrepaint);
+}
+
+// Saving writes in the encoding the file was opened with (UTF-8 before any open),
+// so the file reads back as it was written.
+static bool boSchreibe(TServices& services, const std::string& sName, TTextEncoding iEncoding, const TMemo& memo) {
+  if (boSchreibeTextDatei(sName, iEncoding, memo.LinesAsVector())) return true;
+  services.dialogs->MessageDlg(csDateiFehler + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+  return false;
+}
+
+void TForm1::Button8Click(TObject*) {
+  if (services_.dialogs->MessageDlg(Message23, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
+      TModalResult::mrYes)
+    return;
+  boSchreibe(services_, Filename, iDateiEncoding, Memo2);
+}
+
+void TForm1::Button5Click(TObject*) {
+  TFileDialogRequest r;
+  r.sFilter = csSpeichernFilter;
+  r.sFileName = csSpeichernName;
+  r.iEncoding = iDateiEncoding;
+  TFileDialogResult res = services_.dialogs->SaveDialog(r);
+  if (!res.boOk) return;
+  std::string sName = res.sFileName;
+  if (!std::filesystem::path(sName).has_extension()) sName += ".plt";  // the default extension
+  if (boDateiExistiert(sName)) {
+    services_.dialogs->MessageDlg(Message21, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+    return;
+  }
+  boSchreibe(services_, sName, iDateiEncoding, Memo2);
+}
+
+void TForm1::Button7Click(TObject*) {
+  if (!boEditorFrei()) return;
+  if (services_.dialogs->MessageDlg(Message22, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
+      TModalResult::mrYes)
+    return;
+  if (!boSchreibe(services_, Filename, iDateiEncoding, Memo2)) return;
+  std::vector<std::string> asZeilen;
+  if (!boLeseTextDatei(Filename, iDateiEncoding, asZeilen)) {
+    services_.dialogs->MessageDlg(csDateiFehler + Filename, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+    return;
+  }
+  Memo1.SetLines(asZeilen);
+  PageControl1.SetActivePage(&TabSheet1);
+}
+
+void TForm1::Button12Click(TObject*) { Memo2.CopyToClipboard(*services_.clipboard); }
+
+void TForm1::Button11Click(TObject*) { Memo2.CutToClipboard(*services_.clipboard); }
+
+void TForm1::Button10Click(TObject*) { Memo2.ClearSelection(); }
+
+void TForm1::Button9Click(TObject*) { Memo2.PasteFromClipboard(*services_.clipboard); }
+
+// Emulates the job memo (the text last loaded or copied by the editor preview).
+void TForm1::ButtonEmul3Click(TObject*) {
+  if (!boEditorFrei()) return;
+  LoescheZeichnungS3();
+  MyProgramm->ResetProgramm(emulieren);
+  Timer1.SetInterval(lwEmulIntervall(Edit24));
+  MyMachine->iEmul = cMachEmulS3;
+  EnableDisableOutput(nullptr);
+}

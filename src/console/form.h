@@ -1,0 +1,253 @@
+// TForm1: the main window's behaviour on the control model. It owns the
+// machine object and the interpreter, the controls of the program tab, the
+// editor tab and the version tab (the settings tab's come from TSettingsTab),
+// and runs the timer-driven main loop, job control, manual jog, the setup
+// operations, the previews and the editor tab.
+//
+// The programs pass the real services, the serial link and the start
+// directory; tests pass a virtual clock, scripted dialogs and the in-process box.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "job/jobhost.h"
+#include "job/program.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/serial.h"
+#include "platform/services.h"
+#include "settings/settings_tab.h"
+
+// Jog bits of a jog button's Tag.
+constexpr int cMaskeRechts = 1;
+constexpr int cMaskeLinks = 2;
+constexpr int cMaskeHinter = 4;
+constexpr int cMaskeVor = 8;
+constexpr int cMaskeHoch = 16;
+constexpr int cMaskeRunter = 32;
+constexpr int cMaskeSchnell = 64;
+constexpr int cMaskeGedrueckt = 128;
+
+// Modifier values of KeyUndCtrl.
+constexpr int MyShift = 256;
+constexpr int MyCtrl = 512;
+constexpr int MyAlt = 1024;
+
+// Which warning the main loop shows before the next resume.
+enum TMachMessg : uint8_t { MessgKeine = 0, MessgDraht = 1, MessgPause = 2 };
+
+constexpr uint32_t ciTimerIntervall = 55;   // ms, the main timer outside an emulation
+constexpr int ciBildStart = 100;            // bitmap size of the previews before the layout
+constexpr int ciBildSpindelAus = 25, ciBildSpindelAn = 22;
+constexpr int ciBildKuehlAus = 23, ciBildKuehlAn = 24;
+
+// The splash window: picture, two lines, the notice and the version facts; its
+// own 5000 ms timer hides it.
+struct TSplash {
+  TForm Fenster;
+  TLabel Label1, Label2, LabelHinweis;
+  std::vector<std::pair<std::string, std::string>> aFakten;
+  TTimer Timer1;
+  bool boOffen = false;
+};
+
+class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJobHost {
+ public:
+  TForm1(TServices& services, ISerialLink& link, std::string sStartVerzeichnis);
+  ~TForm1() override;
+
+  // ---- globals of the window's unit, held here so that tests may create several
+  std::string MotorConfigFileName;
+  std::string PositionFileName;
+  std::string Filename;  // the current job file, empty until one is opened
+  std::unique_ptr<TMachine> MyMachine;
+  std::unique_ptr<TJobMaschine> MyJobMaschine;
+  std::unique_ptr<TFraesprogramm> MyProgramm;
+
+  // ---- fields
+  double reScale = 1.0;
+  double reScale3 = 1.0;
+  uint32_t lwTimerSoll = 0;
+  TMachMessg iMachMessgDraht = MessgKeine;
+  bool boMachMessgDraht = false;  // the earlier edition's one-flag form
+  bool boWasStartPause = false;
+  uint16_t wTag = 0;
+  TButton* pButtonOfShort = nullptr;
+  TTextEncoding iDateiEncoding = TTextEncoding::Utf8;  // the open dialog's last choice
+
+  // ---- controls: the tabs
+  TPageControl PageControl1;
+  TTabSheet TabSheet1, TabSheet2, Editor, TabSheet3, TabSheet5, TabSheet4;
+  TImage ImageAnschluss1, ImageAnschluss2;  // the two picture tabs
+  TRichEdit RichEdit1, RichEdit2;           // change log, German and English
+  TTimer Timer1;
+  TSplash Splash;
+
+  // ---- program tab: group "Manuell fahren"
+  TGroupBox GroupBox5;
+  TButton ButtonR, ButtonL, ButtonH, ButtonV, ButtonHR, ButtonHL, ButtonVR, ButtonVL, ButtonO, ButtonU;
+  TButton ButtonRS, ButtonLS, ButtonHS, ButtonVS, ButtonHRS, ButtonHLS, ButtonVRS, ButtonVLS, ButtonOS, ButtonUS;
+  TButton ButtonSpindel, ButtonKuehl;
+  TButton ButtonReferenz, ButtonWerkzeug, ButtonSetzNull, ButtonGotoNull, ButtonSetzPark, ButtonGotoPark;
+  TButton ButtonGotoX0, ButtonGotoY0, ButtonGotoZ0;
+  TButton ButtonStart, ButtonPause, ButtonStop;
+  // ---- program tab: preview, zoom, job file, positions
+  TPanel Panel6, Panel7;
+  TImage ImageVorschauS1;
+  TRadioGroup RadioGroup2;
+  TButton Buttonrepaint;
+  TGroupBox GroupBox14;
+  TMemo Memo1;
+  TLabel Label45, Label16;
+  TButton ButtonladeProgramm, ButtonSaveProgramm, ButtonEmul;
+  TEdit Edit35;
+  TGroupBox GroupBox3;
+  TLabel Label2, Label3, Label4, Label5, Label1;
+  TProgressBar ProgressBar1;
+  TGroupBox GroupBoxUsb2;
+  TLabel LabelInfoUsb2;
+
+  // ---- editor tab
+  TPanel Panel5, Panel8;
+  TImage ImageVorschauS3;
+  TGroupBox GroupBox12, GroupBox10, GroupBox13, GroupBoxBefehl;
+  TMemo Memo2;
+  TLabel Label64, Label24;
+  TButton Button13, Button8, Button5, Button7, ButtonRepaint3, ButtonEmul3;
+  TEdit Edit24;
+  TButton Button12, Button11, Button10, Button9;
+  TProgressBar ProgressBar2;
+
+  // ---- every control of the window, the settings tab's included, for the
+  // window backend and the caption table.
+  std::vector<TControl*> Steuerelemente();
+
+  // ---- start and main loop (form_create.cpp, main_loop.cpp)
+  void FormCreate();
+  void FormDestroy();
+  void SetTimer() override;
+  void Timer1Timer(TObject* Sender);
+  void DislogFeldAufConnect();
+  void DislogFeldAufNoConnect();
+  void PageControl1Change(TObject* Sender);
+  void SchreibeUsbStatus();
+  // The window is closed: FormDestroy once (also done by the destructor).
+  void Close();
+
+  // ---- job control (job_control.cpp, outputs.cpp)
+  void NxtStepFraes();
+  void EndeFraes();
+  void ProcEndeFahrt();
+  void ProcEndeFahrtSpindelAus();
+  void ButtonStartClick(TObject* Sender);
+  void ButtonPauseClick(TObject* Sender);
+  void ButtonStopClick(TObject* Sender);
+  void ButtonEmulClick(TObject* Sender);
+  void ButtonSpindelClick(TObject* Sender);
+  void ButtonKuehlClick(TObject* Sender);
+  void ButtonSpindelToggle() override;
+  void ButtonKuehlToggle() override;
+  void EnableDisableOutput(TObject* Sender) override;
+  void EnableDisableOutput() override { EnableDisableOutput(nullptr); }
+
+  // ---- manual jog (jog.cpp, keys.cpp)
+  void Button2StateMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Button2StateMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void Button2StateKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void Button2StateKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+  void ActionFuerPress(TObject* Sender);
+  void ActionFuerUnPress(TObject* Sender);
+  bool boFahrtmanuell();
+  void Fahrtmanuell();
+  void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+  void ButtonLClick(TObject* Sender);
+
+  // ---- setup operations (setup_ops.cpp)
+  void ButtonReferenzClick(TObject* Sender);
+  void ButtonWerkzeugClick(TObject* Sender);
+  void ButtonSetzNullClick(TObject* Sender);
+  void ButtonGotoNULLClick(TObject* Sender);
+  void ButtonSetzParkClick(TObject* Sender);
+  void ButtonGotoParkClick(TObject* Sender);
+  void ButtonGotoX0Click(TObject* Sender);
+  void ButtonGotoY0Click(TObject* Sender);
+  void ButtonGotoZ0Click(TObject* Sender);
+  void Button3Click(TObject* Sender);
+  void SetzelaengenSensorGeeicht(TSetzeSensor iIstGeeicht) override;
+
+  // ---- previews (previews.cpp)
+  void Zeichne();
+  void LoescheZeichnungS1();
+  void LoescheZeichnungS3();
+  void ButtonrepaintClick(TObject* Sender);
+  void ButtonRepaint3Click(TObject* Sender);
+  void RadioGroup2Click(TObject* Sender);
+  void VorschauNeuProportionieren() override;
+
+  // ---- editor tab (editor_tab.cpp)
+  void ButtonladeProgrammClick(TObject* Sender);
+  void Button8Click(TObject* Sender);
+  void Button5Click(TObject* Sender);
+  void Button7Click(TObject* Sender);
+  void Button12Click(TObject* Sender);
+  void Button11Click(TObject* Sender);
+  void Button10Click(TObject* Sender);
+  void Button9Click(TObject* Sender);
+  void ButtonEmul3Click(TObject* Sender);
+
+  // ---- TSettingsTab hooks
+  TMachine* pMaschine() override { return MyMachine.get(); }
+  std::string& sMotorConfigFileName() override { return MotorConfigFileName; }
+
+  // ---- IMachineHost
+  bool boDauerstrom() override;
+  int iNullpunktEcke() override;
+  void SetProgress(uint8_t byProzent) override;
+  void SetEmulButtonCaption() override;
+
+  // ---- IJobHost: Memo1 and the settings controls as the interpreter reads them
+  int32_t LineCount() override;
+  std::string_view Line(int32_t n) override;
+  int32_t LineStart(int32_t n) override;
+  void Select(int32_t iStart, int32_t iLength) override;
+  bool boCheckBoxSpindel() override;
+  bool boCheckBoxKuehlung() override;
+  int iReferenzReihe() override;
+  int iReferenzReiheZahl() override;
+  bool boZReferenzOben() override;
+
+ private:
+  TServices& services_;
+  ISerialLink& link_;
+  std::string sStartVerzeichnis_;
+  bool boZerstoert_ = false;
+
+  // form_create.cpp
+  void LegeSteuerelementeAn();
+  void Benenne(TControl& c, const char* sName);
+  void SetzeStartTexte();
+  void VerbindeEreignisse();
+  void ZeigeSplash();
+  // main_loop.cpp
+  bool boStartTaste();
+  bool boVerzoegerteWarnung();
+  bool boPauseEingaenge();
+  void KontaktSchleife(uint32_t lwTickStart);
+  // job_control.cpp
+  uint32_t lwEmulIntervall(const TEdit& edit) const;
+  // editor_tab.cpp
+  void EditorKnoepfeFreigeben(bool boFrei);
+  bool boEditorFrei();
+  // jog.cpp
+  std::vector<TButton*> JogButtons();
+  // the buttons and controls of the table of EnableDisableOutput
+  void Setze(TControl& c, bool boEnabled, TObject* Sender);
+
+  std::vector<TControl*> aEigene_;
+};

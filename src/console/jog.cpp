@@ -1,0 +1,77 @@
+// Manual jog: a held jog button runs one endless move of the move layer, its
+// release sends the stop at once. The button's Tag carries the direction and
+// speed bits; cMaskeGedrueckt marks a button whose jog was started.
+#include "console/form.h"
+
+namespace {
+constexpr double creJogWeg = 250;  // mm; only the direction and the 1:1 diagonal count
+constexpr TTemposet Tempo(int i) { return TTemposet{1} << i; }
+}  // namespace
+
+std::vector<TButton*> TForm1::JogButtons() {
+  return {&ButtonR,  &ButtonL,  &ButtonH,   &ButtonV,   &ButtonHR,  &ButtonHL,  &ButtonVR, &ButtonVL, &ButtonO,
+          &ButtonU,  &ButtonRS, &ButtonLS,  &ButtonHS,  &ButtonVS,  &ButtonHRS, &ButtonHLS, &ButtonVRS, &ButtonVLS,
+          &ButtonOS, &ButtonUS, &ButtonH2,  &ButtonL2,  &ButtonR2,  &ButtonV2,  &ButtonO2,  &ButtonU2};
+}
+
+void TForm1::Button2StateMouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) { ActionFuerPress(Sender); }
+
+// There is no release handler: the jog ends with the move that follows the
+// release (the left button no longer held), or when the pointer leaves.
+void TForm1::Button2StateMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+  auto* b = dynamic_cast<TButton*>(Sender);
+  if (!b) return;
+  if (X >= 0 && X <= b->Width() && Y >= 0 && Y <= b->Height() && (Shift & ssLeft))
+    ActionFuerPress(Sender);
+  else
+    ActionFuerUnPress(Sender);
+}
+
+void TForm1::Button2StateKeyDown(TObject* Sender, Word& Key, TShiftState) {
+  if (Key == VK_SPACE) ActionFuerPress(Sender);
+}
+
+void TForm1::Button2StateKeyUp(TObject* Sender, Word&, TShiftState) { ActionFuerUnPress(Sender); }
+
+void TForm1::ActionFuerPress(TObject* Sender) {
+  auto* b = dynamic_cast<TButton*>(Sender);
+  if (!b || (b->Tag() & cMaskeGedrueckt)) return;
+  wTag = static_cast<uint16_t>(b->Tag());
+  if (boFahrtmanuell()) b->SetTag(b->Tag() | cMaskeGedrueckt);
+  EnableDisableOutput(Sender);
+}
+
+bool TForm1::boFahrtmanuell() {
+  TPunkt areZiel{0, 0, 0, 0};
+  TRichtungSet seAchsen = 0;
+  if (wTag & cMaskeRechts) areZiel[0] = creJogWeg, seAchsen |= 1;
+  if (wTag & cMaskeLinks) areZiel[0] = -creJogWeg, seAchsen |= 1;
+  if (wTag & cMaskeVor) areZiel[1] = -creJogWeg, seAchsen |= 2;
+  if (wTag & cMaskeHinter) areZiel[1] = creJogWeg, seAchsen |= 2;
+  if (wTag & cMaskeHoch) areZiel[2] = creJogWeg, seAchsen |= 4;
+  if (wTag & cMaskeRunter) areZiel[2] = -creJogWeg, seAchsen |= 4;
+  uint8_t byTempo = (wTag & cMaskeSchnell) ? cEditManuellSchnell : cEditManuellLangsam;
+  if (!MyMachine->boTesteParameter(Tempo(byTempo), seAchsen)) return false;
+  MyMachine->boMacheFahrt(areZiel, byTempo, [this] { Fahrtmanuell(); });
+  return true;
+}
+
+// Runs only when a jog move ended by itself while its button is still held.
+void TForm1::Fahrtmanuell() { boFahrtmanuell(); }
+
+void TForm1::ActionFuerUnPress(TObject* Sender) {
+  auto* b = dynamic_cast<TButton*>(Sender);
+  if (!b || !(b->Tag() & cMaskeGedrueckt)) return;
+  b->SetTag(b->Tag() & ~cMaskeGedrueckt);
+  MyMachine->boBrecheFahrtAb([this] { ProcEndeFahrt(); });
+  ButtonStop.SetEnabled(false);
+  ButtonStop2.SetEnabled(false);
+  ButtonPause.SetEnabled(false);
+  b->SetEnabled(false);
+  MyMachine->Kontakt();
+}
+
+void TForm1::ButtonLClick(TObject*) {
+  MyMachine->GebeSignalAus(cOutRichtungX, false);
+  MyMachine->Kontakt();
+}
