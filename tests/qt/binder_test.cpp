@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -276,6 +280,11 @@ TEST_F(DemoForm, FocusChangesRunExit) {
   // Focus from code moves the widget focus.
   edit.SetFocus();
   EXPECT_TRUE(Widget<QLineEdit>(edit)->hasFocus());
+  // A part of a control taking the focus (the tab bar) enters that control.
+  Widget<QTabWidget>(pages)->tabBar()->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(pages.Focused());
+  EXPECT_EQ(log, (std::vector<std::string>{"exit", "exit"}));
 }
 
 TEST_F(DemoForm, MemoMirrorsTextAndSelectionBothWays) {
@@ -434,6 +443,54 @@ TEST(QtServices, FiltersKeysAndClipboard) {
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
   s.SetWaitCursor(false);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The open dialog carries the filter and an encoding choice.
+TEST(QtDialogsTest, OpenDialogReturnsFileEncodingAndFilter) {
+  QtDialogs d;
+  QString sDir = QDir::tempPath();
+  QString sFile = sDir + "/vellomat_plat_dialog.plt";
+  {
+    QFile f(sFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PU0,0;\n");
+  }
+  QStringList aSeenFilters;
+  std::function<void()> fnChoose = [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dlg) {
+      QTimer::singleShot(5, fnChoose);
+      return;
+    }
+    aSeenFilters = dlg->nameFilters();
+    auto* enc = dlg->findChild<QComboBox*>("encoding");
+    ASSERT_NE(enc, nullptr);
+    enc->setCurrentIndex(1);
+    dlg->selectFile(sFile);
+    static_cast<QDialog*>(dlg)->accept();  // public on the base
+  };
+  QTimer::singleShot(5, fnChoose);
+  TFileDialogRequest r;
+  r.sTitle = "Datei öffnen";
+  r.sFilter = "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt";
+  r.sInitialDir = sDir.toStdString();
+  TFileDialogResult res = d.OpenDialog(r);
+  EXPECT_TRUE(res.boOk);
+  EXPECT_EQ(res.sFileName, sFile.toStdString());
+  EXPECT_EQ(res.iEncoding, TTextEncoding::Windows1252);
+  EXPECT_EQ(res.iFilterIndex, 1);
+  EXPECT_EQ(aSeenFilters.size(), 2);
+  QFile::remove(sFile);
+
+  // Cancelled: not ok.
+  QTimer::singleShot(5, [] {
+    if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) dlg->reject();
+  });
+  EXPECT_FALSE(d.SaveDialog(r).boOk);
 }
 
 }  // namespace

@@ -56,7 +56,16 @@ class ImageWidget : public QWidget {
         pLine[x] = qRgb(GetRValue(v), GetGValue(v), GetBValue(v));
       }
     }
-    QPainter(this).drawImage(0, 0, q);
+    // The window may show the control larger or smaller than the model's
+    // size (a resized window): the bitmap follows by the same factor.
+    QPainter g(this);
+    if (img_.Width() > 0 && width() != img_.Width()) {
+      const double f = static_cast<double>(width()) / img_.Width();
+      g.setRenderHint(QPainter::SmoothPixmapTransform);
+      g.drawImage(QRectF(0, 0, c.Width() * f, c.Height() * f), q);
+    } else {
+      g.drawImage(0, 0, q);
+    }
   }
 
  private:
@@ -80,6 +89,10 @@ class QtBinder::KeyRouter : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) {
+      b_.FocusIn(o);
+      return false;
+    }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     if (b_.FormKey(o, e)) return true;
     if (e->type() == QEvent::KeyPress)
@@ -360,6 +373,7 @@ QWidget* QtBinder::CreateCombo(TComboBox& c, QWidget* p, std::function<void(TCha
   auto fnEditable = [this, &c, w] {
     w->setEditable(c.Style() == TComboBox::csDropDown);
     if (w->lineEdit()) {
+      w->setCompleter(nullptr);  // typed text stays as typed; the model matches items
       aByWidget_[w->lineEdit()] = &c;
       QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w, [this, &c](const QString& s) {
         if (!iSyncing_) c.UserTypeText(s.toStdString());
@@ -464,9 +478,7 @@ QTimer* QtBinder::BindTimer(TTimer& t) {
 
 bool QtBinder::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
-    case QEvent::FocusIn:
-      if (TControl* c = ControlOf(o)) c->UserEnter();
-      return false;
+
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
@@ -482,6 +494,17 @@ bool QtBinder::eventFilter(QObject* o, QEvent* e) {
     }
     default:
       return false;
+  }
+}
+
+// The control whose widget (or a part of it, such as a tab bar or a radio
+// button) took the focus is entered.
+void QtBinder::FocusIn(QObject* o) {
+  for (QObject* p = o; p; p = p->parent()) {
+    if (TControl* c = ControlOf(p)) {
+      if (!dynamic_cast<TForm*>(c)) c->UserEnter();
+      return;
+    }
   }
 }
 

@@ -55,6 +55,7 @@ class QtBinder : public QObject {
   QWidget* CreatePageControl(TPageControl& c, QWidget* pParent, std::function<void(TChange)>& fnSync);
   void SyncCommon(TControl& c, QWidget* w, TChange ch);
   bool FormKey(QObject* o, QEvent* e);
+  void FocusIn(QObject* o);
   bool EditKey(TEdit& c, QEvent* e);
   TControl* ControlOf(QObject* o) const;
 
