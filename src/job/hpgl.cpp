@@ -5,7 +5,6 @@
 
 #include "job/program.h"
 #include "job/reader.h"
-#include "platform/edition.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ int32_t iBegrenzt(double re) {
 bool boIstToggle(TBewegart i) { return i == cSpindelToggle || i == cKuehlToggle; }
 
 // The command of a line by its first two characters, as this edition knows it.
-TBefehl BefehlAus(std::string_view s) {
+TBefehl BefehlAus(std::string_view s, TEdition e) {
   if (s.size() < 2 || s[0] < 'D' || s[0] > 'W') return bKein;
   const char c0 = s[0], c1 = s[1];
   TBefehl i = bKein;
@@ -35,7 +34,6 @@ TBefehl BefehlAus(std::string_view s) {
   } else if (c0 == 'W' && c1 == 'A') {
     i = bWA;
   }
-  const TEdition e = Edition();
   if (e == TEdition::VierAchsen) return i;
   if (i == bPZ || i == bDL || i == bRA || i == bRB) return bKein;
   if (i == bWA && e == TEdition::Frueher) return bKein;
@@ -43,9 +41,9 @@ TBefehl BefehlAus(std::string_view s) {
 }
 
 // One number of a line at i: millimetres when an "m" stands before it (not in
-// the earlier edition), else file units; i moves past it.
-int32_t iLeseZahl(std::string_view s, size_t& i) {
-  if (i >= 1 && i - 1 < s.size() && s[i - 1] == 'm' && Edition() != TEdition::Frueher) {
+// the earlier edition: boMm false), else file units; i moves past it.
+int32_t iLeseZahl(std::string_view s, size_t& i, bool boMm) {
+  if (boMm && i >= 1 && i - 1 < s.size() && s[i - 1] == 'm') {
     size_t j = i;
     const double re = RealAusString(s, i, j);
     i = j;
@@ -124,7 +122,9 @@ int32_t iMmZuUnits(double reMm) { return iBegrenzt(std::round(reMm * HpglUnitPro
 TZeile TFraesprogramm::LeseZeile(std::string_view s) {
   TZeile z;
   z.s = s;
-  z.iBefehl = BefehlAus(s);
+  z.iBefehl = BefehlAus(s, iEdition_);
+  iZeilenLaenge_ = static_cast<int32_t>(s.size());
+  const bool boMm = iEdition_ != TEdition::Frueher;
   size_t i = 1;
   UeberspringeTrenner(s, i);
   size_t j = 0;
@@ -133,15 +133,15 @@ TZeile TFraesprogramm::LeseZeile(std::string_view s) {
   // A wait keeps the tool where it is, so that its target draws nothing.
   z.boXyBleibt = z.iBefehl == bDL || z.iBefehl == bWA;
   z.byZahlZahlen = i < s.size() ? 1 : 0;
-  iX = iLeseZahl(s, i);
+  iX = iLeseZahl(s, i, boMm);
   UeberspringeTrenner(s, i);
   if (i < s.size()) z.byZahlZahlen = 2;
-  iY = iLeseZahl(s, i);
+  iY = iLeseZahl(s, i, boMm);
   return z;
 }
 
 void TFraesprogramm::NaechsteZeile() {
-  if (iJetztArt == Vorschau) loAktuellesByte += static_cast<int32_t>(oMyMemo.Line(loAktuellerIndex).size());
+  if (iJetztArt == Vorschau) loAktuellesByte += iZeilenLaenge_;
   ++loAktuellerIndex;
   byStepInZeile = 0;
   boZeileBeendet = false;

@@ -51,9 +51,10 @@ void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
   byStepInZeile = (iArt == WLaenge) ? cbyMessenStart : 0;
   boEndPark_ = false;
   boParkOhneRelais_ = false;
+  iEdition_ = Edition();
   // The earlier edition has no InitRelais: every reset takes the wishes from
   // the two software switches.
-  if (Edition() == TEdition::Frueher) {
+  if (iEdition_ == TEdition::Frueher) {
     boSpindelSollAn = oMyMemo.boCheckBoxSpindel();
     boKuehlSollAn = oMyMemo.boCheckBoxKuehlung();
   }

@@ -10,6 +10,7 @@
 #include "job/jobhost.h"
 #include "machine/host.h"
 #include "machine/types.h"
+#include "platform/edition.h"
 #include "platform/services.h"
 
 enum TProgrammArt : uint8_t {
@@ -91,6 +92,10 @@ class TFraesprogramm : public IEmulationProgramm {
   // the machine hand out no relay toggles (they would never be carried out).
   bool boEndPark_ = false;
   bool boParkOhneRelais_ = false;
+  // The edition is fixed before the interpreter exists; read once per reset.
+  TEdition iEdition_ = TEdition::VierAchsen;
+  // Length of the current line, for the offset bookkeeping of the preview.
+  int32_t iZeilenLaenge_ = 0;
 
   // program.cpp
   double reWiederholungen() const;
