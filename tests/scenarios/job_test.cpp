@@ -1,0 +1,158 @@
+// A job on the machine: Start, the chain to its end, Pause and Start again,
+// Stop, the relays under software control, and an Excellon job's prompts.
+#include "bench.h"
+
+#include <algorithm>
+
+#include "machine/messages.h"
+
+namespace {
+// 10 mm square side and back: HPGL units of 0.025 mm.
+const std::vector<std::string> asDreiLinien = {"IN;", "PU0,0;", "PD400,0;", "PD400,400;", "PU0,0;"};
+}  // namespace
+
+class Job : public Werkbank {
+ protected:
+  // What the operator sees while the job runs, one look per timer event.
+  struct TBeobachtung {
+    double reZMin = 1e9;
+    bool boSchnittOhneSpindel = false;
+    bool boSchnittOhneKuehlung = false;
+    bool boSpindelWarAn = false;
+  };
+  void Schaue(TBeobachtung& b) {
+    TPunkt p = form->MyMachine->rPosition();
+    b.reZMin = std::min(b.reZMin, p[2]);
+    bool boSchnitt = p[2] < -0.1 && box->boFaehrt();
+    if (boSchnitt && !box->boAusgangAktiv(cBoxOutSpindel)) b.boSchnittOhneSpindel = true;
+    if (boSchnitt && !box->boAusgangAktiv(cBoxOutKuehlung)) b.boSchnittOhneKuehlung = true;
+    if (box->boAusgangAktiv(cBoxOutSpindel)) b.boSpindelWarAn = true;
+  }
+  bool boLaufeUndSchaue(TBeobachtung& b, const std::function<bool()>& boEnde, int iMaxEvents = 20000) {
+    for (int i = 0; i < iMaxEvents; ++i) {
+      if (boEnde()) return true;
+      Lauf(55);
+      Schaue(b);
+    }
+    return boEnde();
+  }
+  bool boJobFertig() {
+    return boIdle() && form->MyProgramm->iJetztArt == fraesen && form->MyProgramm->loAktuellerIndex == 0 &&
+           form->ButtonStart.Enabled();
+  }
+};
+
+TEST_F(Job, HpglJobOfThreePassesRunsToItsEndWithSpindleAndCoolant) {
+  StarteVerbunden();
+  LadeJob(asDreiLinien);
+  ASSERT_TRUE(form->ButtonStart.Enabled());
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  size_t iMarke = link->sGesendet.size();
+  form->ButtonStart.Click();
+  EXPECT_TRUE(form->ButtonPause.Enabled());
+  EXPECT_TRUE(form->ButtonStop.Enabled());
+  EXPECT_FALSE(form->ButtonStart.Enabled());
+  EXPECT_FALSE(form->ButtonR.Enabled());
+  EXPECT_FALSE(form->Memo1.Enabled());
+  TBeobachtung b;
+  Lauf(55);
+  ASSERT_TRUE(boLaufeUndSchaue(b, [&] { return boJobFertig(); }));
+  EXPECT_NEAR(b.reZMin, -6.0, 0.05);  // three passes of 2 mm
+  EXPECT_TRUE(b.boSpindelWarAn);
+  EXPECT_FALSE(b.boSchnittOhneSpindel);
+  EXPECT_FALSE(b.boSchnittOhneKuehlung);
+  // A finished job leaves spindle and coolant off and the interpreter at the start.
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutKuehlung));
+  EXPECT_EQ(form->ButtonSpindel.ImageIndex(), ciBildSpindelAus);
+  EXPECT_EQ(form->ButtonKuehl.ImageIndex(), ciBildKuehlAus);
+  EXPECT_EQ(form->MyProgramm->byAktuelleWiederholung, 1);
+  EXPECT_FALSE(form->ButtonPause.Enabled());
+  EXPECT_FALSE(form->ButtonStop.Enabled());
+  EXPECT_TRUE(form->Memo1.Enabled());
+  // On the wire: spindle (PIN 14, letter J) and coolant (PIN 16, K) on before
+  // the first move, off at the end.
+  std::string s = link->sGesendet.substr(iMarke);
+  size_t iErsteFahrt = s.find('P');
+  EXPECT_LT(s.find('J'), iErsteFahrt);
+  EXPECT_LT(s.find('K'), iErsteFahrt);
+  EXPECT_GT(s.rfind('j'), s.rfind('P'));
+  EXPECT_GT(s.rfind('k'), s.rfind('P'));
+  // The live drawing left red working lines in the main view.
+  const auto& px = form->ImageVorschauS1.Canvas().Pixels();
+  EXPECT_GT(std::count(px.begin(), px.end(), clRed), 10);
+}
+
+TEST_F(Job, PauseDuringACuttingMoveThenStartRepeatsTheLine) {
+  StarteVerbunden();
+  LadeJob(asDreiLinien);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] {
+    return form->MyMachine->byFahrtTempo == cEditVarbeit && form->MyMachine->rPosition()[0] > 3 &&
+           form->MyMachine->rPosition()[2] < -1;
+  }));
+  int32_t iZeile = form->MyProgramm->loAktuellerIndex;
+  ASSERT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));
+  form->ButtonPause.Click();
+  EXPECT_FALSE(form->ButtonPause.Enabled());
+  EXPECT_FALSE(form->ButtonStop.Enabled());
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonStart.Enabled(); }, 5000));
+  double reXHalt = form->MyMachine->rPosition()[0];
+  EXPECT_LT(reXHalt, 9.9);  // stopped inside the line
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));  // off at the pause
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutKuehlung));
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, iZeile);
+  Lauf(1000);
+  EXPECT_EQ(form->MyMachine->rPosition()[0], reXHalt);  // at rest
+  // Start: relays on before the next motion, the same line again.
+  size_t iMarke = link->sGesendet.size();
+  form->ButtonStart.Click();
+  std::string s = link->sGesendet.substr(iMarke);
+  Lauf(200);
+  s = link->sGesendet.substr(iMarke);
+  EXPECT_LT(s.find('J'), s.find('P'));
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, iZeile);
+  ASSERT_TRUE(boLaufBis([&] { return boJobFertig(); }));
+}
+
+TEST_F(Job, StopDuringAJobLiftsSwitchesOffAndResets) {
+  StarteVerbunden();
+  LadeJob(asDreiLinien);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] {
+    return form->MyMachine->byFahrtTempo == cEditVarbeit && form->MyMachine->rPosition()[0] > 3 &&
+           form->MyMachine->rPosition()[2] < -1;
+  }));
+  form->ButtonStop.Click();
+  EXPECT_FALSE(form->ButtonStop.Enabled());
+  ASSERT_TRUE(boLaufBis([&] { return boJobFertig(); }, 20000));
+  // Z is at the safety height (10 mm) above the zero, spindle and coolant off.
+  EXPECT_NEAR(form->MyMachine->rPosition()[2], 10.0, 0.05);
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutKuehlung));
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, 0);
+  EXPECT_EQ(form->MyProgramm->byAktuelleWiederholung, 1);
+}
+
+TEST_F(Job, OneLineJobCannotBeStarted) {
+  StarteVerbunden();
+  LadeJob({"PD400,0;"});
+  EXPECT_EQ(form->Memo1.LineCount(), 1);
+  EXPECT_FALSE(form->ButtonStart.Enabled());
+  EXPECT_FALSE(form->ButtonEmul.Enabled());
+}
+
+// Left to us: a chain started while the box is not connected ends at the first
+// step refused for want of a connection, with the job reset to its start.
+TEST_F(Job, ChainStartedWithoutConnectionEnds) {
+  StarteVerbunden();
+  LadeJob(asDreiLinien);
+  inproc->Unplug();
+  ASSERT_TRUE(boLaufBis([&] { return !form->MyMachine->boIsConnect; }, 5000));
+  dialogs.aMessages.clear();
+  form->ButtonStartClick(&form->ButtonStart);  // as if clicked before the refresh
+  EXPECT_TRUE(dialogs.aMessages.empty());       // the parameter test passed
+  EXPECT_EQ(form->MyProgramm->iJetztArt, fraesen);
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, 0);
+  EXPECT_TRUE(boIdle());
+}
