@@ -71,7 +71,10 @@ void TFraesprogramm::MoveBack() {
 }
 
 uint8_t TFraesprogramm::byProzentFertig() {
-  if (boEndPark_) return 100;
+  // A finished job shows 100, also in the emulation, whose formula ignores the
+  // pass that has just run out and would fall back to line 0.
+  const bool boJob = iJetztArt == fraesen || iJetztArt == emulieren || iJetztArt == Vorschau;
+  if (boEndPark_ || (boJob && byAktuelleWiederholung > iWiederholungen())) return 100;
   const int32_t n = oMyMemo.LineCount();
   if (n <= 0) return 0;
   const double reAnteil = static_cast<double>(loAktuellerIndex) / n;

@@ -149,7 +149,9 @@ TEST(GoldenCases, EveryCaseGivesItsSteps) {
     TJobAufbau a(sJob);
     TEinstellung e;
     std::string sFehler;
-    if (fs::exists(p / "params.txt")) ASSERT_TRUE(boLiesParameter(sLiesDatei(p / "params.txt"), a, e, sFehler)) << sFehler;
+    if (fs::exists(p / "params.txt")) {
+      ASSERT_TRUE(boLiesParameter(sLiesDatei(p / "params.txt"), a, e, sFehler)) << sFehler;
+    }
     std::vector<TSchritt> aErwartet;
     ASSERT_TRUE(boLiesSchritte(sLiesDatei(p / "steps.txt"), aErwartet, sFehler)) << sFehler;
     a.prog.ResetProgramm(e.iArt);

@@ -123,7 +123,12 @@ TEST(HpglFortschritt, Percentages) {
   EXPECT_EQ(a.prog.byProzentFertig(), 75);
   a.prog.iJetztArt = emulieren;
   EXPECT_EQ(a.prog.byProzentFertig(), 50);
+  // The end of a job shows 100 in the emulation too, where the line index is back at 0.
+  a.prog.ResetProgramm(emulieren);
+  EXPECT_EQ(a.Weiter().back().iArt, cfertig);
+  EXPECT_EQ(a.prog.byProzentFertig(), 100);
   a.host.SetzeText("");
+  a.prog.ResetProgramm(fraesen);
   EXPECT_EQ(a.prog.byProzentFertig(), 0);
   // A repeat count of 0 must not divide by zero.
   a.host.SetzeText("PU0,0");
