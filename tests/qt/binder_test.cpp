@@ -267,6 +267,25 @@ TEST_F(DemoForm, FormSeesKeysFirstAndCanSwallowThem) {
   EXPECT_EQ(edit2.Text(), "6");
 }
 
+TEST(QtWindow, ShowingTheWidgetShowsTheForm) {
+  TForm form;
+  TButton b;
+  b.SetParent(&form);
+  int iClicks = 0;
+  b.OnClick = [&](TObject*) { ++iClicks; };
+  QtBinder binder;
+  QWidget* w = binder.BindForm(form);
+  EXPECT_FALSE(form.Visible());
+  w->show();  // the window shown directly, not through the form
+  EXPECT_TRUE(form.Visible());
+  b.UserClick();
+  EXPECT_EQ(iClicks, 1);
+  w->close();
+  EXPECT_FALSE(form.Visible());
+  form.Show();
+  EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(DemoForm, FocusChangesRunExit) {
   std::vector<std::string> log;
   edit.OnExit = [&](TObject*) { log.push_back("exit"); };

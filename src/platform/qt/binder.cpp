@@ -478,6 +478,17 @@ QTimer* QtBinder::BindTimer(TTimer& t) {
 
 bool QtBinder::eventFilter(QObject* o, QEvent* e) {
   switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+      // A window shown or closed directly on the widget: the form follows, so
+      // that its controls take input once it is on screen. Minimising (a
+      // spontaneous hide) leaves the form visible, as in the window library.
+      if (auto* f = dynamic_cast<TForm*>(ControlOf(o))) {
+        if (iSyncing_ || (e->type() == QEvent::Hide && e->spontaneous())) return false;
+        SyncGuard g(iSyncing_);
+        f->SetVisible(e->type() == QEvent::Show);
+      }
+      return false;
 
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
