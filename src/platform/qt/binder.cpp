@@ -38,7 +38,7 @@ struct SyncGuard {
   ~SyncGuard() { --i; }
 };
 
-// Paints the image control's bitmap at its top-left, unscaled.
+// Paints the image control's bitmap at its top-left (unscaled at the model's size).
 class ImageWidget : public QWidget {
  public:
   ImageWidget(TImage& img, QWidget* p) : QWidget(p), img_(img) {}
