@@ -156,3 +156,70 @@ TEST_F(Job, ChainStartedWithoutConnectionEnds) {
   EXPECT_EQ(form->MyProgramm->loAktuellerIndex, 0);
   EXPECT_TRUE(boIdle());
 }
+
+namespace {
+const std::vector<std::string> asBohrJob = {"%",  "T01C0.0236", "T02C0.0354", "%",         "T01",
+                                            "X1000Y2000", "X1500Y2000", "T02", "X3000Y500", "M30"};
+}  // namespace
+
+class Excellon : public Job, public ::testing::WithParamInterface<TModalResult> {
+ protected:
+  // The X/Y place of every plunge of the drill: Z going below the work
+  // surface at the working speed (the sensor search has a speed of its own).
+  std::vector<std::pair<double, double>> BohreJob() {
+    std::vector<std::pair<double, double>> a;
+    bool boWarUnten = false;
+    form->ButtonStart.Click();
+    for (int i = 0; i < 40000 && !boJobFertig(); ++i) {
+      Lauf(55);
+      TPunkt p = form->MyMachine->rPosition();
+      bool boUnten = p[2] < -0.5 && form->MyMachine->byFahrtTempo == cEditVarbeit;
+      if (boUnten && !boWarUnten) a.emplace_back(p[0], p[1]);
+      boWarUnten = boUnten;
+    }
+    return a;
+  }
+};
+
+TEST_P(Excellon, ToolChangePromptsAnsweredYesNoOrCancel) {
+  const TModalResult iAntwort = GetParam();
+  StarteVerbunden();
+  LadeJob(asBohrJob, "bohr.exc");
+  dialogs.aMessages.clear();
+  dialogs.Answer(iAntwort);
+  dialogs.iDefaultAnswer = TModalResult::mrYes;
+  auto aLoecher = BohreJob();
+  ASSERT_TRUE(boJobFertig());
+  ASSERT_FALSE(dialogs.aMessages.empty());
+  const TRecordedMessage& m = dialogs.aMessages[0];
+  EXPECT_EQ(m.iButtons, TMsgDlgButtons::mbYesNoCancel);
+  EXPECT_EQ(m.sText.substr(0, Message15.size() + 11), Message15 + "T01  0.0236");
+  EXPECT_NE(m.sText.find("\r\n\r\n" + Message16 + Message16a), std::string::npos);
+  const std::vector<std::pair<double, double>> aSoll = {{25.4, 50.8}, {38.1, 50.8}, {76.2, 12.7}};
+  if (iAntwort == TModalResult::mrCancel) {
+    EXPECT_TRUE(aLoecher.empty());
+    EXPECT_EQ(dialogs.aMessages.size(), 1u);
+  } else {
+    ASSERT_EQ(aLoecher.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(aLoecher[i].first, aSoll[i].first, 0.03) << i;
+      EXPECT_NEAR(aLoecher[i].second, aSoll[i].second, 0.03) << i;
+    }
+    if (iAntwort == TModalResult::mrYes) {
+      ASSERT_EQ(dialogs.aMessages.size(), 2u);  // T02 asks for the next drill
+      EXPECT_EQ(dialogs.aMessages[1].sText.substr(0, Message14.size() + 11), Message14 + "T02  0.0354");
+    } else {
+      EXPECT_EQ(dialogs.aMessages.size(), 1u);  // No: T02 is skipped entirely
+    }
+  }
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutKuehlung));
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, Excellon,
+                         ::testing::Values(TModalResult::mrYes, TModalResult::mrNo, TModalResult::mrCancel),
+                         [](const auto& info) {
+                           return info.param == TModalResult::mrYes  ? std::string("Ja")
+                                  : info.param == TModalResult::mrNo ? std::string("Nein")
+                                                                     : std::string("Abbrechen");
+                         });
