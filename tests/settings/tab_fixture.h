@@ -28,6 +28,11 @@ struct TTestDienste {
 };
 
 class TTestTab : public TTestDienste, public TSettingsTab, public IMachineHost {
+  // Declared first: they outlive the machine object that uses them.
+  std::string sDatei_;
+  TBoxSim box_;
+  InProcLink link_;
+
  public:
   explicit TTestTab(std::string sDatei)
       : TSettingsTab(services), sDatei_(std::move(sDatei)), box_(clock), link_(box_) {
@@ -65,10 +70,6 @@ class TTestTab : public TTestDienste, public TSettingsTab, public IMachineHost {
   // What a pin's list holds, and whether it holds a text.
   static bool boHat(const TComboBox& c, const std::string& s) { return c.IndexOf(s) >= 0; }
 
- private:
-  std::string sDatei_;
-  TBoxSim box_;
-  InProcLink link_;
 };
 
 // A test directory of its own, removed afterwards; the messages back to German.
