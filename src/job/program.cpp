@@ -30,8 +30,6 @@ int TFraesprogramm::iWiederholungen() const {
   return static_cast<int>(std::min<double>(re, ciMaxWiederholung));
 }
 
-double TFraesprogramm::reWiederholungen() const { return iWiederholungen(); }
-
 void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
   loAktuellerIndex = 0;
   loAktuellesByte = 0;
@@ -82,9 +80,9 @@ uint8_t TFraesprogramm::byProzentFertig() {
   if (iJetztArt == emulieren || boIstExcellon) {
     re = reAnteil * 100;
   } else {
-    const double reR = reWiederholungen();
-    if (reR <= 0) return 0;
-    re = (reAnteil + byAktuelleWiederholung - 1) * 100 / reR;
+    const int iR = iWiederholungen();
+    if (iR <= 0) return 0;
+    re = (reAnteil + byAktuelleWiederholung - 1) * 100 / iR;
   }
   // Operation programs run the formula on their step counters; keep it a percentage.
   re = std::round(re);

@@ -98,7 +98,6 @@ class TFraesprogramm : public IEmulationProgramm {
   int32_t iZeilenLaenge_ = 0;
 
   // program.cpp
-  double reWiederholungen() const;
   int iWiederholungen() const;
   // hpgl.cpp: the line loop and its steps
   void JobSchritt(TPunkt& areZiel, TBewegart& iBewegart);
