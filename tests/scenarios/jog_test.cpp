@@ -1,0 +1,149 @@
+// Manual jog by mouse and keyboard, and the keyboard shortcuts.
+#include "bench.h"
+
+class Jog : public Werkbank {
+ protected:
+  void SetUp() override {
+    Werkbank::SetUp();
+    StarteVerbunden();
+  }
+  int iAnzahlFahrten() { return static_cast<int>(link->Fahrbefehle().size()); }
+};
+
+TEST_F(Jog, MouseHeldMovesTheAxisReleaseStopsIt) {
+  int64_t loStart = box->loPosition(0);
+  DrueckeMaus(form->ButtonR);
+  EXPECT_TRUE(form->ButtonR.Tag() & cMaskeGedrueckt);
+  EXPECT_TRUE(form->ButtonR.Enabled());  // the held button keeps its state
+  EXPECT_FALSE(form->ButtonL.Enabled());
+  EXPECT_TRUE(form->ButtonStop.Enabled());
+  Lauf(1000);
+  // Slow jog: 1 mm/s for X.
+  EXPECT_GT(box->loPosition(0), loStart + 30);
+  LasseMausLos(form->ButtonR);
+  EXPECT_FALSE(form->ButtonR.Tag() & cMaskeGedrueckt);
+  EXPECT_FALSE(form->ButtonR.Enabled());  // until the stop has completed
+  EXPECT_NE(link->sGesendet.find('p', link->sGesendet.rfind('P')), std::string::npos);  // the stop went at once
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+  Lauf(200);
+  int64_t loHalt = box->loPosition(0);
+  Lauf(1000);
+  EXPECT_EQ(box->loPosition(0), loHalt);
+  EXPECT_TRUE(form->ButtonR.Enabled());
+  EXPECT_EQ(box->loPosition(1), 0);
+}
+
+TEST_F(Jog, DiagonalMovesXAndYByEqualMillimetres) {
+  DrueckeMaus(form->ButtonHRS);
+  Lauf(1000);
+  LasseMausLos(form->ButtonHRS);
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+  EXPECT_GT(box->loPosition(0), 100);
+  EXPECT_NEAR(box->loPosition(0), box->loPosition(1), 2);
+}
+
+TEST_F(Jog, RightButtonStartsAJogThatEndsAtTheFirstMove) {
+  DrueckeMaus(form->ButtonO, TMouseButton::mbRight);
+  EXPECT_TRUE(form->ButtonO.Tag() & cMaskeGedrueckt);
+  Lauf(300);
+  form->ButtonO.UserMouseMove(ssRight, 10, 10);
+  EXPECT_FALSE(form->ButtonO.Tag() & cMaskeGedrueckt);
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+}
+
+TEST_F(Jog, DraggingOffTheButtonEndsTheJogAndComingBackDoesNotRestartIt) {
+  DrueckeMaus(form->ButtonV);
+  Lauf(300);
+  form->ButtonV.UserMouseMove(ssLeft, 60, 10);  // off the 49 pixel button
+  EXPECT_FALSE(form->ButtonV.Tag() & cMaskeGedrueckt);
+  int iFahrten = iAnzahlFahrten();
+  form->ButtonV.UserMouseMove(ssLeft, 10, 10);  // back on, still held
+  EXPECT_FALSE(form->ButtonV.Tag() & cMaskeGedrueckt);
+  EXPECT_EQ(iAnzahlFahrten(), iFahrten);
+}
+
+TEST_F(Jog, KeyboardJogEndsWhenCtrlIsReleasedAndIgnoresRepeats) {
+  form->UserKeyDown(VK_RIGHT, 0);
+  EXPECT_EQ(form->pButtonOfShort, &form->ButtonR);
+  EXPECT_TRUE(form->ButtonR.Tag() & cMaskeGedrueckt);
+  Lauf(300);
+  int iFahrten = iAnzahlFahrten();
+  for (int i = 0; i < 5; ++i) form->UserKeyDown(VK_RIGHT, 0);  // repeats
+  form->UserKeyDown(VK_CONTROL, ssCtrl);
+  EXPECT_EQ(iAnzahlFahrten(), iFahrten);
+  EXPECT_EQ(form->pButtonOfShort, &form->ButtonR);
+  form->UserKeyUp(VK_CONTROL, 0);
+  EXPECT_EQ(form->pButtonOfShort, nullptr);
+  EXPECT_FALSE(form->ButtonR.Tag() & cMaskeGedrueckt);
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+  EXPECT_GT(box->loPosition(0), 0);
+}
+
+TEST_F(Jog, CtrlWithArrowJogsFast) {
+  form->UserKeyDown(VK_UP, ssCtrl);
+  EXPECT_EQ(form->pButtonOfShort, &form->ButtonHS);
+  Lauf(1000);
+  form->UserKeyUp(VK_UP, ssCtrl);
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+  // Fast jog 5 mm/s against 1 mm/s: well beyond what the slow jog makes in a second.
+  EXPECT_GT(box->loPosition(1), 3 * 50);
+}
+
+TEST_F(Jog, KeysOnOtherTabsOrInTheJobMemoDoNothing) {
+  form->PageControl1.SetActivePageIndex(1);
+  form->UserKeyDown(VK_RIGHT, 0);
+  EXPECT_EQ(form->pButtonOfShort, nullptr);
+  form->UserKeyDown(VK_F8, 0);
+  EXPECT_TRUE(boIdle());
+  form->PageControl1.SetActivePageIndex(0);
+  form->Memo1.SetFocus();
+  form->UserKeyDown(VK_RIGHT, 0);
+  EXPECT_EQ(form->pButtonOfShort, nullptr);
+  EXPECT_EQ(iAnzahlFahrten(), 0);
+}
+
+TEST_F(Jog, KeypadFiveAndShiftArrowDoNothing) {
+  form->UserKeyDown(VK_NUMPAD0 + 5, 0);
+  form->UserKeyDown(VK_RIGHT, ssShift);
+  form->UserKeyDown(VK_RIGHT, ssCtrl | ssShift);
+  EXPECT_EQ(form->pButtonOfShort, nullptr);
+  EXPECT_EQ(iAnzahlFahrten(), 0);
+}
+
+TEST_F(Jog, HiddenGoToZeroButtonsAreReachedByTheirKeys) {
+  form->MyMachine->SetzeKoord(0, 5);
+  EXPECT_FALSE(form->ButtonGotoX0.Visible());
+  form->UserKeyDown('X', 0);
+  EXPECT_FALSE(boIdle());
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonStart.Enabled() == false && form->ButtonR.Enabled(); }));
+  EXPECT_NEAR(form->MyMachine->rPosition()[0], 0, 0.03);
+  EXPECT_NEAR(reBoxMm(0), -5, 0.03);
+}
+
+TEST_F(Jog, EscDuringAMouseJogClicksStop) {
+  DrueckeMaus(form->ButtonU);
+  Lauf(300);
+  ASSERT_TRUE(form->ButtonStop.Enabled());
+  form->UserKeyDown(VK_ESCAPE, 0);
+  EXPECT_FALSE(form->ButtonStop.Enabled());
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+}
+
+TEST_F(Jog, SpindleAndCoolantKeysSwitchTheRelays) {
+  form->UserKeyDown('S', 0);
+  form->UserKeyUp('S', 0);
+  EXPECT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));  // the letter went at once
+  EXPECT_EQ(form->ButtonSpindel.ImageIndex(), ciBildSpindelAn);
+  EXPECT_EQ(form->ButtonSpindel2.ImageIndex(), ciBildSpindelAn);
+  form->UserKeyDown('K', 0);
+  EXPECT_TRUE(box->boAusgangAktiv(cBoxOutKuehlung));
+  EXPECT_EQ(form->ButtonKuehl.ImageIndex(), ciBildKuehlAn);
+  form->ButtonSpindel2.Click();
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_EQ(form->ButtonSpindel.ImageIndex(), ciBildSpindelAus);
+}
+
+TEST_F(Jog, ButtonLClickDrivesTheXDirectionLow) {
+  form->ButtonL.Click();
+  EXPECT_EQ(form->MyMachine->iEchoAusgabe(cOutRichtungX), cLow);
+}
