@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,14 +41,25 @@ class TZufall {
   uint32_t lw_;
 };
 
-// The files of the file readers live in a directory of this process.
-std::string sArbeitsDatei(const char* sName) {
-  const std::filesystem::path p =
-      std::filesystem::temp_directory_path() / ("vellomat_fuzz_" + std::to_string(::getpid()));
-  std::error_code ec;
-  std::filesystem::create_directories(p, ec);
-  return (p / sName).string();
+// The files of the file readers live in a directory of this process, removed
+// when it ends normally.
+const std::filesystem::path& ArbeitsVerzeichnis() {
+  // Never destroyed, so that the exit handler can still use it.
+  static const std::filesystem::path* p = [] {
+    auto* q = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("vellomat_fuzz_" + std::to_string(::getpid())));
+    std::error_code ec;
+    std::filesystem::create_directories(*q, ec);
+    std::atexit([] {
+      std::error_code ec2;
+      std::filesystem::remove_all(ArbeitsVerzeichnis(), ec2);
+    });
+    return q;
+  }();
+  return *p;
 }
+
+std::string sArbeitsDatei(const char* sName) { return (ArbeitsVerzeichnis() / sName).string(); }
 
 bool boSchreibe(const std::string& sName, const uint8_t* p, size_t n) {
   std::ofstream f(sName, std::ios::binary | std::ios::trunc);
