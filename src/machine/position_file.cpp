@@ -52,6 +52,17 @@ bool boSchreibeAlles(int fd, const std::string& s) {
   return true;
 }
 
+// Makes the rename itself durable; a failure here leaves a complete file
+// either way, so it is not reported.
+void SyncVerzeichnis(const std::string& sPfad) {
+  const size_t iSlash = sPfad.rfind('/');
+  const std::string sDir = iSlash == std::string::npos ? "." : (iSlash == 0 ? "/" : sPfad.substr(0, iSlash));
+  const int fd = ::open(sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 // Writes a temporary file beside the target, flushes it to disk and renames it
 // over the target: a failed or interrupted save leaves the old file whole.
 bool boErsetzeDatei(const std::string& sPfad, const std::string& sInhalt) {
@@ -62,8 +73,12 @@ bool boErsetzeDatei(const std::string& sPfad, const std::string& sInhalt) {
   boOk = (::fsync(fd) == 0) && boOk;
   boOk = (::close(fd) == 0) && boOk;
   boOk = boOk && std::rename(sTemp.c_str(), sPfad.c_str()) == 0;
-  if (!boOk) ::unlink(sTemp.c_str());
-  return boOk;
+  if (!boOk) {
+    ::unlink(sTemp.c_str());
+    return false;
+  }
+  SyncVerzeichnis(sPfad);
+  return true;
 }
 
 // One number line. A missing or empty line reads as 0. A line that is no

@@ -6,13 +6,18 @@ namespace {
 
 constexpr uint16_t cKeinInputSignal = cInZahl;    // "Nicht belegt" in the input lists
 constexpr uint16_t cKeinOutputSignal = cOutZahl;  // "Nicht belegt" in the output lists
-constexpr uint16_t cOutputPinMax = 15;
+// The box has output pins 0..11 (letters A..L) and input pins 0..4. Pin numbers
+// beyond them count as no pin: a letter M..P gets no "+" from the box and would
+// leave a tag that no reply matches, and input pins 5..7 would alias pin 4
+// (bit 5) or read the always-set bit 6 as a key held down for good.
+constexpr uint16_t cOutputPinMax = 11;
+constexpr uint16_t cInputPinMax = 4;
 constexpr uint8_t cKleinBit = 0x20;  // upper case drives high, lower case low
 
-// Input pin n is bit n of the input byte; pin 4 sits on bit 5. Pins 8 and
-// above (KeinPin among them) give no bit.
+// Input pin n is bit n of the input byte; pin 4 sits on bit 5. Other pin
+// numbers (KeinPin among them) give no bit.
 uint8_t byEingangsMaske(uint16_t wPin) {
-  if (wPin >= 8) return 0;
+  if (wPin > cInputPinMax) return 0;
   if (wPin == 4) return 0x20;
   return static_cast<uint8_t>(1u << wPin);
 }

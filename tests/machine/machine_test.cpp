@@ -157,6 +157,22 @@ TEST_F(MachineTest, UnassignedOutputIsSilent) {
   EXPECT_EQ(m.acBefehle, (std::array<char, 11>{}));
 }
 
+// Pins the box does not have count as no pin: an output letter beyond L would
+// get no reply, input pins beyond 4 would alias bit 5 or the always-set bit 6.
+TEST_F(MachineTest, PinsBeyondTheBoxCountAsNoPin) {
+  m.SetzeOutput(cOutSpindel, 11, false);
+  EXPECT_EQ(m.acBefehle[cOutSpindel], 'L');
+  for (uint16_t wPin : {12, 15, 16}) {
+    m.SetzeOutput(cOutSpindel, wPin, false);
+    EXPECT_EQ(m.iEchoAusgabe(cOutSpindel), cNoC) << wPin;
+  }
+  m.byInput = 0x60;
+  for (uint16_t wPin : {5, 6, 7}) {
+    m.SetzeInput(cInPause, wPin, false);
+    EXPECT_EQ(m.iInputPegel(cInPause), cNoC) << wPin;
+  }
+}
+
 TEST_F(MachineTest, InputLevelsWithInversion) {
   m.SetzeInput(cInSensor, 4, false);
   m.byInput = 0x60;
