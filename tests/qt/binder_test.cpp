@@ -286,6 +286,14 @@ TEST(QtWindow, ShowingTheWidgetShowsTheForm) {
   EXPECT_TRUE(w->isVisible());
 }
 
+TEST(QtWindow, ControlOutlivingItsWidgetIsLeftAlone) {
+  TButton b;
+  QtBinder binder;
+  delete binder.Bind(b, nullptr);
+  b.SetCaption("still fine");
+  EXPECT_EQ(binder.WidgetOf(&b), nullptr);
+}
+
 TEST_F(DemoForm, FocusChangesRunExit) {
   std::vector<std::string> log;
   edit.OnExit = [&](TObject*) { log.push_back("exit"); };

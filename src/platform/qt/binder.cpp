@@ -111,7 +111,7 @@ QtBinder::~QtBinder() {
   pForm_ = nullptr;
   for (auto& [c, e] : aEntries_) {
     e.pControl->OnModelChanged = nullptr;
-    e.pWidget->removeEventFilter(this);
+    if (e.pWidget) e.pWidget->removeEventFilter(this);
   }
   aByWidget_.clear();
   for (auto& [t, q] : aTimers_) const_cast<TTimer*>(t)->OnModelChanged = nullptr;
@@ -156,13 +156,16 @@ QWidget* QtBinder::Bind(TControl& c, QWidget* pParent) {
   QWidget* w = Create(c, pParent, fnSync);
   aEntries_[&c] = TEntry{&c, w, fnSync};
   aByWidget_[w] = &c;
+  // A later widget at the same address must not be taken for this control.
+  QObject::connect(w, &QObject::destroyed, this, [this](QObject* o) { aByWidget_.erase(o); });
   w->installEventFilter(this);
   w->setObjectName(Q(c.Name));
-  c.OnModelChanged = [this, &c, w](TChange ch) {
-    SyncGuard g(iSyncing_);
-    SyncCommon(c, w, ch);
+  c.OnModelChanged = [this, &c](TChange ch) {
     auto it = aEntries_.find(&c);
-    if (it != aEntries_.end() && it->second.fnSync) it->second.fnSync(ch);
+    if (it == aEntries_.end() || !it->second.pWidget) return;  // the widget is gone
+    SyncGuard g(iSyncing_);
+    SyncCommon(c, it->second.pWidget, ch);
+    if (it->second.fnSync) it->second.fnSync(ch);
   };
   // The first copy of the model.
   {
@@ -375,6 +378,7 @@ QWidget* QtBinder::CreateCombo(TComboBox& c, QWidget* p, std::function<void(TCha
     if (w->lineEdit()) {
       w->setCompleter(nullptr);  // typed text stays as typed; the model matches items
       aByWidget_[w->lineEdit()] = &c;
+      QObject::connect(w->lineEdit(), &QObject::destroyed, this, [this](QObject* o) { aByWidget_.erase(o); });
       QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w, [this, &c](const QString& s) {
         if (!iSyncing_) c.UserTypeText(s.toStdString());
       });

@@ -13,10 +13,11 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include "platform/controls.h"
 
-class QWidget;
 class QTimer;
 
 class QtBinder : public QObject {
@@ -44,7 +45,7 @@ class QtBinder : public QObject {
  private:
   struct TEntry {
     TControl* pControl;
-    QWidget* pWidget;
+    QPointer<QWidget> pWidget;  // null once Qt has destroyed it
     std::function<void(TChange)> fnSync;  // the control's own properties
   };
   QWidget* Create(TControl& c, QWidget* pParent, std::function<void(TChange)>& fnSync);
