@@ -3,6 +3,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/edition.h"
 #include "tab_fixture.h"
 
 namespace {
@@ -383,6 +384,57 @@ TEST_F(ConfigTest, EmptyAndBinaryFilesGiveTheVersionWarning) {
     for (int s : t->aiAusgangsSelect) EXPECT_EQ(s, cKeinAusgang);
     EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[0][cEditSrProUm], 100);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class FruehereKnoepfeTest : public ConfigTest {
+ protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    SetEdition(TEdition::Frueher);
+  }
+  void TearDown() override {
+    SetEdition(TEdition::VierAchsen);
+    ConfigTest::TearDown();
+  }
+};
+
+// The earlier edition's two buttons: save after the question, and discard the
+// changes by reading the file again.
+TEST_F(FruehereKnoepfeTest, SaveAndCancel) {
+  auto t = NeuerTab();
+  t->dialogs.Answer(TModalResult::mrYes);
+  t->Button45.Click();
+  EXPECT_EQ(t->dialogs.LastText(), "ACHTUNG! Bisher gespeicherte Einstellungen werden überschrieben!");
+  ASSERT_EQ(Zeilen(sLiesRoh(sDatei)).size(), 112u);
+  t->Edit1.SetText("400");
+  t->Edit1Exit(&t->Edit1);
+  t->dialogs.Answer(TModalResult::mrNo);
+  t->Button46.Click();
+  EXPECT_EQ(t->dialogs.LastText(), "ACHTUNG! Aktuelle Änderungen werden überschrieben!");
+  EXPECT_EQ(t->Edit1.Text(), "400");
+  t->dialogs.Answer(TModalResult::mrYes);
+  t->Button46.Click();
+  EXPECT_EQ(t->Edit1.Text(), "100");
+  EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[0][cEditSrProUm], 100);
+}
+
+// Input number 6 is "Start" in the four-axis edition and no signal in the earlier one.
+TEST_F(FruehereKnoepfeTest, InputSixMeansNothingHere) {
+  auto a = StartZeilen();
+  Zeile(a, 26) = "6";
+  SchreibeDatei(a);
+  auto t = NeuerTab();
+  EXPECT_EQ(t->aiEingangsSelect[0], 6);
+  EXPECT_EQ(t->ComboBox10.Text(), "Nicht belegt");
+  EXPECT_EQ(t->MyMachine->abyFilter[cInStartPause], 0);
+  SetEdition(TEdition::VierAchsen);
+  auto u = NeuerTab();
+  EXPECT_EQ(u->ComboBox10.Text(), "Start");
+  EXPECT_EQ(u->MyMachine->abyFilter[cInStartPause], 0x01);
 }
 
 }  // namespace
