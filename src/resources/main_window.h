@@ -1,0 +1,56 @@
+// The real main window: the control model of TForm1 mirrored onto Qt widgets
+// by the binder, with this window's own dress: the image list, fonts, the
+// digital position displays, the logo, flags and hardware pictures, the two
+// wiring diagrams, the splash window, the timers, and the previews that keep
+// the machine's proportions when the window changes size.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <QObject>
+
+#include "platform/qt/binder.h"
+#include "resources/version_tab.h"
+
+class QWidget;
+class QLabel;
+class TForm1;
+class TControl;
+
+class VellomatWindow : public QObject {
+ public:
+  // Lays out and binds the whole window; nothing is shown yet. The form must
+  // outlive this object.
+  explicit VellomatWindow(TForm1& f);
+  ~VellomatWindow() override;
+
+  QWidget* Widget() const { return pWindow_; }
+  QtBinder& Binder() { return binder_; }
+  QWidget* WidgetOf(const TControl& c) const { return binder_.WidgetOf(&c); }
+  QWidget* SplashWidget() const { return pSplash_; }
+  TVersionsSeite& Version() { return version_; }
+  // Shows the window centred on the screen, the splash above it.
+  void Show();
+  // Scale of the two preview frames at the present size (1.0 at the design size).
+  double PreviewScale() const { return reFaktor_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void Dress();
+  void BuildSplash();
+  void Resized(int iBreite, int iHoehe);
+  void ScalePreview(TControl& rahmen, TControl& innen, TControl& bild);
+  void Watch(TControl& c, void (VellomatWindow::*pFn)());
+  void ScalePreviews();
+  QLabel* Picture(QWidget* pParent, const class QPixmap& p, int x, int y);
+
+  TForm1& f_;
+  TVersionsSeite version_;
+  QtBinder binder_;
+  QWidget* pWindow_ = nullptr;
+  QWidget* pSplash_ = nullptr;
+  std::vector<QWidget*> aDigital_;
+  double reFaktor_ = 1.0;
+};

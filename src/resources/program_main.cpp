@@ -1,0 +1,42 @@
+#include "resources/program_main.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "console/form.h"
+#include "platform/qt/qt_services.h"
+#include "resources/main_window.h"
+
+std::string sAktuellesVerzeichnis() {
+  std::string s(4096, '\0');
+  if (!::getcwd(s.data(), s.size())) return ".";
+  s.resize(std::char_traits<char>::length(s.c_str()));
+  return s;
+}
+
+int ZeigeHauptfenster(ISerialLink& link, const std::string& sStartVerzeichnis, IClock* pClock) {
+  SteadyClock eigeneUhr;
+  QtDialogs dialogs;
+  QtClipboard clipboard;
+  QtSystem system;
+  TServices services;
+  services.clock = pClock ? pClock : &eigeneUhr;
+  services.dialogs = &dialogs;
+  services.clipboard = &clipboard;
+  services.system = &system;
+
+  int iErgebnis = 0;
+  {
+    TForm1 form(services, link, sStartVerzeichnis);
+    VellomatWindow fenster(form);
+    dialogs.SetParent(fenster.Widget());
+    fenster.Show();
+    // Closing the window ends the program; the form's destruction saves the position.
+    QApplication::setQuitOnLastWindowClosed(true);
+    iErgebnis = QApplication::exec();
+    dialogs.SetParent(nullptr);
+  }
+  return iErgebnis;
+}

@@ -1,0 +1,16 @@
+// What every program's main does after fixing the edition and creating the
+// application: the real services, the main window on the control model, the
+// Qt window mirroring it, and the event loop until the window closes.
+#pragma once
+#include <string>
+
+class IClock;
+class ISerialLink;
+
+// sStartVerzeichnis: the directory the two settings files live in (the
+// current directory at start). clock: the one the box also runs on, or
+// nullptr for a clock of its own.
+int ZeigeHauptfenster(ISerialLink& link, const std::string& sStartVerzeichnis, IClock* pClock = nullptr);
+
+// The current directory, as the program was started in it.
+std::string sAktuellesVerzeichnis();
