@@ -2,6 +2,7 @@
 // measuring, zero point and park position.
 #include "bench.h"
 
+#include "job/preview.h"
 #include "settings/tables.h"
 
 namespace {
@@ -96,4 +97,118 @@ TEST_F(Referenz, StopDuringTheRunStopsWithoutLiftAndResets) {
   EXPECT_FALSE(box->boFaehrt());
   EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));  // software-controlled: off
   EXPECT_TRUE(form->ButtonReferenz.Enabled());
+}
+
+class Einrichten : public Werkbank {
+ protected:
+  bool boFertig() { return boIdle() && form->MyProgramm->iJetztArt == fraesen && form->ButtonR.Enabled(); }
+  void Jogge(TButton& b, uint32_t ms) {
+    DrueckeMaus(b);
+    Lauf(ms);
+    LasseMausLos(b);
+    ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 5000));
+    Lauf(110);
+  }
+  // Machine coordinate minus box place of Z: the work zero's offset.
+  double reZVersatz() { return form->MyMachine->rPosition()[2] - reBoxMm(2); }
+};
+
+TEST_F(Einrichten, ToolMeasurementCalibratesThenCarriesTheZeroToTheNewTool) {
+  StarteVerbunden();
+  form->ButtonReferenz.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boFertig() && form->MyProgramm->loAktuellerIndex == 0; }, 400000));
+  EXPECT_EQ(form->ButtonWerkzeug.Caption(), "Sensor eichen");
+  EXPECT_EQ(form->MyMachine->areSensorPosOffs[2], creOffsZUngueltig);
+  ASSERT_TRUE(form->ButtonWerkzeug.Enabled());
+  ASSERT_TRUE(form->ButtonWerkzeug1.Enabled());
+  // Uncalibrated: the measurement stores the sensor's height.
+  form->ButtonWerkzeug.Click();
+  ASSERT_FALSE(boIdle());
+  ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 400000));
+  EXPECT_EQ(form->ButtonWerkzeug.Caption(), "Werkzeug einmessen");
+  double reHoehe = form->MyMachine->areSensorPosOffs[2];
+  EXPECT_LE(reHoehe, 100000);
+  // At the sensor (box Z -20 mm) the Z coordinate read the stored height; the
+  // way back up takes 150 steps = 3 mm of backlash compensation on the box side.
+  EXPECT_NEAR(reHoehe - reZVersatz(), -20 + 3, 0.3);
+  double reVersatzAlt = reZVersatz();
+  // A tool 5 mm longer touches the sensor 5 mm higher; the measurement sets the
+  // stored height there, so the work zero moves with the tool tip.
+  box->Werte().loSensorZ += 5 * 50;
+  form->ButtonWerkzeug1.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 400000));
+  EXPECT_EQ(form->MyMachine->areSensorPosOffs[2], reHoehe);
+  EXPECT_NEAR(reZVersatz(), reVersatzAlt - 5, 0.2);
+  // Storing the zero point forgets the calibration.
+  form->ButtonSetzNull.Click();
+  EXPECT_EQ(form->ButtonWerkzeug.Caption(), "Sensor eichen");
+}
+
+TEST_F(Einrichten, ZeroPointReadsZeroAtOnceThenLiftsToTheSafetyHeight) {
+  StarteVerbunden();
+  Jogge(form->ButtonRS, 1000);
+  Jogge(form->ButtonUS, 600);
+  double reBoxZ = reBoxMm(2);
+  form->ButtonSetzNull.Click();
+  EXPECT_EQ(form->Label2.Caption(), "0000,000");
+  EXPECT_EQ(form->Label3.Caption(), "0000,000");
+  EXPECT_EQ(form->Label4.Caption(), "0000,000");
+  EXPECT_EQ(form->Label5.Caption(), "0000,000");
+  EXPECT_FALSE(boIdle());  // the lift runs
+  ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 10000));
+  EXPECT_NEAR(form->MyMachine->rPosition()[2], 10, 0.03);
+  EXPECT_NEAR(form->MyMachine->rPosition()[0], 0, 0.03);
+  EXPECT_GT(reBoxMm(2), reBoxZ + 9);  // up by 10 mm (less the backlash taken up)
+}
+
+TEST_F(Einrichten, ZeroPointWithoutBoxSetsTheCoordinatesButDoesNotLift) {
+  link->boVerbunden = false;
+  SchreibeKonfig();
+  Starte();
+  form->MyMachine->SetzeKoord(0, 12);
+  form->MyMachine->areSensorPosOffs[2] = -5;
+  ASSERT_TRUE(form->ButtonSetzNull.Enabled());
+  form->ButtonSetzNull.Click();
+  EXPECT_EQ(form->Label2.Caption(), "0000,000");
+  EXPECT_EQ(form->MyMachine->areSensorPosOffs[2], creOffsZUngueltig);
+  EXPECT_TRUE(boIdle());
+  EXPECT_EQ(form->MyMachine->rPosition()[2], 0);
+}
+
+TEST_F(Einrichten, ParkStoredThenZeroMovedParkReachesTheSameMachinePlace) {
+  StarteVerbunden();
+  Jogge(form->ButtonHRS, 1000);
+  double reParkX = reBoxMm(0), reParkY = reBoxMm(1);
+  form->ButtonSetzPark.Click();
+  EXPECT_TRUE(std::filesystem::exists(dir / "position.cfg"));
+  Jogge(form->ButtonRS, 1500);
+  form->ButtonSetzNull.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 10000));
+  form->UserKeyDown(VK_F9, 0);  // "Parkposition anfahren"
+  ASSERT_FALSE(boIdle());
+  ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 60000));
+  EXPECT_NEAR(reBoxMm(0), reParkX, 0.05);
+  EXPECT_NEAR(reBoxMm(1), reParkY, 0.05);
+  EXPECT_NEAR(form->MyMachine->rPosition()[0], form->MyMachine->areParkPos[0], 0.03);
+}
+
+TEST_F(Einrichten, SensorPositionIsTakenInReferenceCoordinates) {
+  StarteVerbunden();
+  Jogge(form->ButtonHRS, 1000);
+  TPunkt p = form->MyMachine->rPosition();
+  dialogs.Answer(TModalResult::mrNo);
+  form->Button3.Click();
+  EXPECT_EQ(form->EditSensorX.Text(), "2");  // No: unchanged
+  dialogs.Answer(TModalResult::mrYes);
+  form->Button3.Click();
+  EXPECT_EQ(form->EditSensorX.Text(), sFormatZahl(p[0], 0, 3, ','));
+  EXPECT_DOUBLE_EQ(form->MyMachine->areMotorParameter[0][cEditSensorSuch], p[0]);
+  // With a zero point stored elsewhere the same place gives the same values.
+  Jogge(form->ButtonRS, 500);
+  form->ButtonSetzNull.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 10000));
+  Jogge(form->ButtonLS, 500);
+  dialogs.Answer(TModalResult::mrYes);
+  form->Button3.Click();
+  EXPECT_NEAR(form->MyMachine->areMotorParameter[0][cEditSensorSuch], p[0], 0.1);
 }
