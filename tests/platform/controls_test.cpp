@@ -186,8 +186,8 @@ TEST(FormKeys, PreviewFirstThenFocusedControl) {
   b.OnKeyDown = [&](TObject*, Word& k, TShiftState) { log.push_back("button " + std::to_string(k)); };
   b.OnKeyUp = [&](TObject*, Word& k, TShiftState) { log.push_back("up " + std::to_string(k)); };
   form.UserKeyDown(VK_SPACE, 0);
-  form.UserKeyDown(VK_ESCAPE, 0);
-  form.UserKeyDown(VK_LEFT, ssCtrl);
+  EXPECT_EQ(form.UserKeyDown(VK_ESCAPE, 0), 0);  // swallowed by the form
+  EXPECT_EQ(form.UserKeyDown(VK_LEFT, ssCtrl), VK_LEFT);
   form.UserKeyUp(VK_SPACE, 0);
   EXPECT_EQ(log, (std::vector<std::string>{"form 32", "button 32", "form 27", "form 37 ctrl", "button 37", "up 32"}));
 }
