@@ -1,0 +1,138 @@
+// The editor tab: open, save, save as, send to the job, the edit buttons.
+#include "form_fixture.h"
+#include "machine/messages.h"
+
+namespace {
+const char* const csJob = "PU0,0;\r\nPD400,0;\r\nPD400,400;\r\n";
+}
+
+TEST_F(Fenster, OpenLoadsEditorAndJobAndShowsTheNameWithoutPath) {
+  SchreibeDatei("teil.plt", csJob);
+  dialogs.ChooseOpen(Pfad("teil.plt"));
+  form->ButtonladeProgramm.Click();
+  ASSERT_EQ(dialogs.aOpenRequests.size(), 1u);
+  EXPECT_EQ(dialogs.aOpenRequests[0].sFilter, "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt");
+  EXPECT_EQ(form->Label45.Caption(), "teil.plt");
+  EXPECT_EQ(form->Filename, Pfad("teil.plt"));
+  EXPECT_EQ(form->Memo2.LineCount(), 3);
+  EXPECT_EQ(form->Memo1.Text(), form->Memo2.Text());
+  EXPECT_EQ(form->ImageVorschauS3.Canvas().Pixel(1, form->Panel8.Height() - 5), clBlack);
+  EXPECT_EQ(form->ImageVorschauS1.Canvas().Pixel(1, form->Panel7.Height() - 5), clBlack);
+  EXPECT_TRUE(dialogs.aMessages.empty());
+}
+
+TEST_F(Fenster, CancelledOpenShowsFileDoesNotExistAndChangesNothing) {
+  form->Button13.Click();  // no answer queued: cancelled
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].sText, message17);
+  EXPECT_EQ(dialogs.aMessages[0].iType, TMsgDlgType::mtError);
+  EXPECT_EQ(form->Memo1.Text(), "Keine Datei geladen");
+  EXPECT_EQ(form->Memo2.Text(), "Keine Datei geladen");
+  EXPECT_EQ(form->Filename, "");
+  EXPECT_EQ(form->Label45.Caption(), "Daieiname");
+}
+
+TEST_F(Fenster, OpeningAMissingFileKeepsTheTextsButTakesTheName) {
+  dialogs.ChooseOpen(Pfad("neu.plt"));
+  form->ButtonladeProgramm.Click();
+  EXPECT_EQ(form->Filename, Pfad("neu.plt"));
+  EXPECT_EQ(form->Memo2.Text(), "Keine Datei geladen");
+}
+
+TEST_F(Fenster, SaveAsksFirstAndLeavesTheJobAsItWas) {
+  SchreibeDatei("teil.plt", csJob);
+  dialogs.ChooseOpen(Pfad("teil.plt"));
+  form->Button13.Click();
+  form->Memo2.Add("PU0,0;");
+  dialogs.Answer(TModalResult::mrNo);
+  form->Button8.Click();
+  EXPECT_EQ(dialogs.LastText(), Message23);
+  EXPECT_EQ(LeseDatei("teil.plt"), csJob);
+  dialogs.Answer(TModalResult::mrYes);
+  form->Button8.Click();
+  EXPECT_EQ(LeseDatei("teil.plt"), std::string(csJob) + "PU0,0;\r\n");
+  EXPECT_EQ(form->Memo1.LineCount(), 3);  // the job still holds the old lines
+}
+
+TEST_F(Fenster, SaveWithoutAFileNameReportsTheFailure) {
+  dialogs.Answer(TModalResult::mrYes);
+  form->Button8.Click();
+  ASSERT_EQ(dialogs.aMessages.size(), 2u);
+  EXPECT_EQ(dialogs.aMessages[1].iType, TMsgDlgType::mtError);
+}
+
+TEST_F(Fenster, SaveAsRefusesAnExistingFileAndWritesANewOne) {
+  SchreibeDatei("alt.plt", "ALT\r\n");
+  form->Memo2.SetLines({"PD1,1;"});
+  dialogs.ChooseSave(Pfad("alt.plt"));
+  form->Button5.Click();
+  EXPECT_EQ(dialogs.LastText(), Message21);
+  EXPECT_EQ(LeseDatei("alt.plt"), "ALT\r\n");
+  ASSERT_EQ(dialogs.aSaveRequests.size(), 1u);
+  EXPECT_EQ(dialogs.aSaveRequests[0].sFilter, "HPGL Dateien|*.plt");
+  EXPECT_EQ(dialogs.aSaveRequests[0].sFileName, "*.plt");
+  dialogs.ChooseSave(Pfad("neu"));
+  form->Button5.Click();
+  EXPECT_EQ(LeseDatei("neu.plt"), "PD1,1;\r\n");  // the default extension
+  EXPECT_EQ(form->Filename, "");                   // the job file stays
+}
+
+TEST_F(Fenster, SendToProgramMakesTheJobEqualToTheEditorAndShowsTheMainTab) {
+  SchreibeDatei("teil.plt", csJob);
+  dialogs.ChooseOpen(Pfad("teil.plt"));
+  form->Button13.Click();
+  form->PageControl1.SetActivePage(&form->Editor);
+  form->Memo2.Add("PU0,0;");
+  dialogs.Answer(TModalResult::mrNo);
+  form->Button7.Click();
+  EXPECT_EQ(form->Memo1.LineCount(), 3);
+  dialogs.Answer(TModalResult::mrYes);
+  form->Button7.Click();
+  EXPECT_EQ(dialogs.LastText(), Message22);
+  EXPECT_EQ(form->Memo1.Text(), form->Memo2.Text());
+  EXPECT_EQ(LeseDatei("teil.plt"), std::string(csJob) + "PU0,0;\r\n");
+  EXPECT_EQ(form->PageControl1.ActivePageIndex(), 0);
+}
+
+TEST_F(Fenster, FileOpenedAsWindows1252IsSavedAsWindows1252) {
+  SchreibeDatei("alt.plt", "; Gr\xFC\xDF" "e\r\nPU0,0;\r\n");
+  dialogs.ChooseOpen(Pfad("alt.plt"), TTextEncoding::Windows1252);
+  form->Button13.Click();
+  EXPECT_EQ(form->Memo2.Line(0), "; Gr\xC3\xBC\xC3\x9F" "e");
+  dialogs.Answer(TModalResult::mrYes);
+  form->Button8.Click();
+  EXPECT_EQ(LeseDatei("alt.plt"), "; Gr\xFC\xDF" "e\r\nPU0,0;\r\n");
+}
+
+TEST_F(Fenster, EditButtonsCopyCutDeleteAndPaste) {
+  form->Memo2.SetText("ABCDEF");
+  form->Memo2.SelectRange(1, 2);
+  form->Button12.Click();  // "Kopieren"
+  EXPECT_EQ(clipboard.sText, "BC");
+  EXPECT_EQ(form->Memo2.Text(), "ABCDEF");
+  form->Button11.Click();  // "Ausschneiden"
+  EXPECT_EQ(form->Memo2.Text(), "ADEF");
+  form->Memo2.SelectRange(0, 1);
+  form->Button10.Click();  // "Löchen"
+  EXPECT_EQ(form->Memo2.Text(), "DEF");
+  EXPECT_EQ(clipboard.sText, "BC");
+  form->Memo2.SelectRange(3, 0);
+  form->Button9.Click();  // "Einfügen"
+  EXPECT_EQ(form->Memo2.Text(), "DEFBC");
+}
+
+TEST_F(Fenster, EditorEmulationWaitGivesTheTimerInterval) {
+  form->Memo1.SetLines({"PU0,0;", "PD40,0;"});
+  struct Fall {
+    const char* s;
+    uint32_t lw;
+  };
+  for (Fall f : {Fall{"", 1}, Fall{"250", 251}, Fall{"0", 1}, Fall{"999", 1000}}) {
+    form->MyMachine->iEmul = cNoEmul;
+    form->EnableDisableOutput(nullptr);
+    form->Edit24.SetText(f.s);
+    form->ButtonEmul3.Click();
+    EXPECT_EQ(form->Timer1.Interval(), f.lw) << f.s;
+    EXPECT_EQ(form->MyMachine->iEmul, cMachEmulS3);
+  }
+}

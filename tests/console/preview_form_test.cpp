@@ -1,0 +1,114 @@
+// The two previews on the main window: layout, zoom, full preview, live drawing.
+#include <algorithm>
+
+#include "form_fixture.h"
+#include "job/preview.h"
+
+namespace {
+const std::vector<std::string> asDreiLinien = {"PU0,0;", "PD100,0;", "PD100,100;"};
+int iZaehle(const TImage& img, TColor c) {
+  const auto& px = img.Canvas().Pixels();
+  return static_cast<int>(std::count(px.begin(), px.end(), c));
+}
+}  // namespace
+
+TEST_F(Fenster, BothViewsGetTheTravelsProportionsCentred) {
+  SetzeYWeg("100");  // X travel 200
+  EXPECT_EQ(form->Panel8.Width(), 662);
+  EXPECT_EQ(form->Panel8.Height(), 331);
+  EXPECT_EQ(form->Panel8.Left(), 4);
+  EXPECT_EQ(form->Panel8.Top(), 179);
+  EXPECT_EQ(form->Panel7.Width(), 662);
+  EXPECT_EQ(form->Panel7.Height(), 331);
+  EXPECT_EQ(form->ImageVorschauS1.Canvas().Width(), 662);
+  EXPECT_EQ(form->ImageVorschauS3.Canvas().Height(), 331);
+  EXPECT_DOUBLE_EQ(form->reScale, 3.31);
+  EXPECT_DOUBLE_EQ(form->reScale3, 3.31);
+  EXPECT_EQ(VorschauPixel(100, 50, form->reScale, form->Panel7.Height()), (TPoint{331, 160}));
+}
+
+TEST_F(Fenster, TravelOfZeroKeepsTheLayout) {
+  SetzeYWeg("100");
+  SetzeYWeg("0");  // refused (below 10) but still re-proportions: 0 keeps it
+  EXPECT_EQ(form->Panel8.Height(), 331);
+  EXPECT_DOUBLE_EQ(form->reScale3, 3.31);
+}
+
+TEST_F(Fenster, FullPreviewDrawsTheCuttingLinesThinAndBlack) {
+  SetzeYWeg("100");
+  form->Memo2.SetLines(asDreiLinien);
+  form->ButtonRepaint3.Click();
+  EXPECT_EQ(form->Memo1.Text(), form->Memo2.Text());  // copied into the job
+  const TCanvas& c = form->ImageVorschauS3.Canvas();
+  // (0, 0) mm is (0, 326); (2.5, 0) mm is (8, 326); (2.5, 2.5) mm is (8, 318).
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(c.Pixel(x, 326), clBlack) << x;
+  for (int y = 319; y <= 326; ++y) EXPECT_EQ(c.Pixel(8, y), clBlack) << y;
+  EXPECT_EQ(iZaehle(form->ImageVorschauS3, clBlack), 16);
+  EXPECT_EQ(c.Pixel(4, 325), clWhite);
+  EXPECT_EQ(c.Pixel(9, 322), clWhite);
+  // The interpreter is ready for a real run from the start.
+  EXPECT_EQ(form->MyProgramm->iJetztArt, fraesen);
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, 0);
+  EXPECT_EQ(form->MyProgramm->byAktuelleWiederholung, 1);
+  EXPECT_EQ(form->MyMachine->byTempoZuPosition, 0);
+  // The main view draws the same lines at "100%".
+  form->Buttonrepaint.Click();
+  EXPECT_EQ(form->ImageVorschauS1.Canvas().Pixel(4, 326), clBlack);
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, 0);
+  EXPECT_FALSE(system.boWaitCursor);
+  EXPECT_FALSE(system.aWaitCursorCalls.empty());
+}
+
+TEST_F(Fenster, ZoomOf500PercentShowsTheFirstFifthAndClipsTheRest) {
+  SetzeYWeg("100");
+  form->Memo1.SetLines({"PU0,0;", "PD1600,0;", "PD8000,0;"});  // 40 mm, then 200 mm
+  form->RadioGroup2.UserSelect(0);  // "500%"
+  EXPECT_DOUBLE_EQ(form->reScale, 3.31 * 5);
+  const TCanvas& c = form->ImageVorschauS1.Canvas();
+  EXPECT_EQ(c.Pixel(661, 326), clBlack);  // the line runs to the edge and is cut there
+  EXPECT_EQ(iZaehle(form->ImageVorschauS1, clBlack), 662);
+}
+
+TEST_F(Fenster, ZoomWhileAMoveRunsClearsTheViewAndDrawsOnFromThePosition) {
+  SetzeYWeg("100");
+  form->Memo1.SetLines(asDreiLinien);
+  form->Buttonrepaint.Click();
+  ASSERT_GT(iZaehle(form->ImageVorschauS1, clBlack), 0);
+  form->Buttonrepaint.SetEnabled(false);  // as while a job runs
+  form->RadioGroup2.UserSelect(1);
+  EXPECT_EQ(iZaehle(form->ImageVorschauS1, clBlack), 0);
+  EXPECT_EQ(form->ImageVorschauS1.Canvas().PenPos(), (TPoint{0, 326}));
+}
+
+TEST_F(Fenster, LiveDrawingUsesThePenOfTheMovesSpeed) {
+  SetzeYWeg("100");
+  form->LoescheZeichnungS1();
+  form->MyMachine->byTempoZuPosition = 0;
+  form->Zeichne();  // the pen goes to (0, 326) without a line
+  form->MyMachine->SetzeKoord(0, 10);  // 33 pixels to the right
+  form->MyMachine->byTempoZuPosition = cEditVmax;
+  form->Zeichne();
+  const TCanvas& c = form->ImageVorschauS1.Canvas();
+  EXPECT_EQ(c.Pixel(16, 326), clGreen);
+  EXPECT_EQ(c.Pixel(16, 325), clWhite);  // thin
+  form->MyMachine->SetzeKoord(1, 10);
+  form->MyMachine->byTempoZuPosition = cEditVarbeit;
+  form->Zeichne();
+  EXPECT_EQ(c.Pixel(33, 310), clRed);
+  EXPECT_EQ(c.Pixel(32, 310), clRed);  // two pixels wide
+  EXPECT_EQ(form->ImageVorschauS3.Canvas().Pixel(33, 310), clRed);  // both views
+  form->MyMachine->SetzeKoord(0, 20);
+  form->MyMachine->byTempoZuPosition = cNoEditBohr;
+  form->Zeichne();
+  EXPECT_EQ(c.PenPos(), (TPoint{33, 293}));  // a drill stroke leaves the pen
+  EXPECT_EQ(form->Label2.Caption(), "0020,000");
+  EXPECT_EQ(form->Label3.Caption(), "0010,000");
+}
+
+TEST_F(Fenster, PositionDisplayUsesTheSystemSeparator) {
+  system.cDecimalSeparator = '.';
+  form->MyMachine->SetzeKoord(0, -1.5);
+  form->Zeichne();
+  EXPECT_EQ(form->Label2.Caption(), "-0001.500");
+  EXPECT_EQ(form->Label5.Caption(), "0000.000");
+}
