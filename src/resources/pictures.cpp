@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -160,7 +161,10 @@ QPixmap LogoBild(int w, int h) {
                             QPointF(cx + r * 0.2, cy - r * 0.6), QPointF(cx + r * 1.4, cy - r * 0.6)}));
   QFont f("Sans");
   f.setBold(true);
-  f.setPixelSize(static_cast<int>(h * 0.55));
+  const int iTextB = w - static_cast<int>(h * 1.2);
+  int iGroesse = static_cast<int>(h * 0.55);
+  f.setPixelSize(iGroesse);
+  while (iGroesse > 6 && QFontMetrics(f).horizontalAdvance("Vellomat USB") > iTextB) f.setPixelSize(--iGroesse);
   g.setFont(f);
   g.setPen(QColor(30, 80, 170));
   g.drawText(QRect(static_cast<int>(h * 1.15), 0, w - static_cast<int>(h * 1.15), h), Qt::AlignVCenter | Qt::AlignLeft,

@@ -66,16 +66,16 @@ constexpr TLage aEinstellungen[] = {
     {"LabelInfoUsb", 10, 22, 310, 20},
     {"GroupBoxHardware", 8, 528, 330, 180},
     {"GroupBoxMaschine", 346, 8, 640, 384},
-    {"GroupBoxAchseX", 214, 14, 100, 362}, {"GroupBoxAchseY", 318, 14, 100, 362},
-    {"GroupBoxAchseZ", 422, 14, 100, 362}, {"GroupBoxAchseA", 526, 14, 100, 362},
+    {"GroupBoxAchseX", 200, 14, 108, 362}, {"GroupBoxAchseY", 308, 14, 108, 362},
+    {"GroupBoxAchseZ", 416, 14, 108, 362}, {"GroupBoxAchseA", 524, 14, 108, 362},
     {"GroupBoxLaengensensor", 346, 398, 318, 184},
-    {"Label23", 8, 23, 110, 16},   {"EditSensorX", 120, 20, 60, 21},
-    {"Label11", 8, 47, 110, 16},   {"EditSensorY", 120, 44, 60, 21},
-    {"Label25", 8, 71, 110, 16},   {"EditSensorSuchTempo", 120, 68, 60, 21},
-    {"Label44", 8, 95, 110, 16},   {"EditSensorFreiTempo", 120, 92, 60, 21},
-    {"EditSensorZ", 190, 92, 50, 21}, {"EditSensorA", 250, 92, 50, 21},
-    {"LabelPositionX", 192, 23, 62, 16}, {"Label65", 256, 23, 52, 16},
-    {"LabelPositionY", 192, 47, 62, 16}, {"Label66", 256, 47, 52, 16},
+    {"Label23", 8, 23, 128, 16},   {"EditSensorX", 138, 20, 50, 21},
+    {"Label11", 8, 47, 128, 16},   {"EditSensorY", 138, 44, 50, 21},
+    {"Label25", 8, 71, 128, 16},   {"EditSensorSuchTempo", 138, 68, 50, 21},
+    {"Label44", 8, 95, 128, 16},   {"EditSensorFreiTempo", 138, 92, 50, 21},
+    {"EditSensorZ", 198, 92, 50, 21}, {"EditSensorA", 254, 92, 50, 21},
+    {"LabelPositionX", 198, 23, 60, 16}, {"Label65", 258, 23, 50, 16},
+    {"LabelPositionY", 198, 47, 60, 16}, {"Label66", 258, 47, 50, 16},
     {"Button3", 8, 120, 300, 24},
     {"ButtonWerkzeug1", 8, 150, 190, 26}, {"ButtonStop2", 204, 150, 104, 26},
     {"GroupBoxWeitere", 670, 398, 316, 150},
@@ -97,7 +97,7 @@ constexpr TLage aEinstellungen[] = {
     {"ButtonO2", 190, 18, 49, 49},  {"ButtonKuehl2", 190, 67, 49, 49}, {"ButtonU2", 190, 116, 49, 49},
     {"GroupBoxeingaenge", 994, 188, 260, 226},
     {"Label22", 8, 18, 240, 16},
-    {"ButtonSp", 994, 676, 84, 30}, {"ButtonUnter", 1082, 676, 84, 30}, {"ButtonOeffnen", 1170, 676, 84, 30},
+    {"ButtonSp", 994, 676, 80, 30}, {"ButtonUnter", 1078, 676, 100, 30}, {"ButtonOeffnen", 1182, 676, 72, 30},
     {"Button45", 994, 676, 126, 30}, {"Button46", 1128, 676, 126, 30},
 };
 
@@ -176,11 +176,11 @@ void LegeFensterAus(TForm1& f) {
   // reference side last; the row labels left of the axis columns.
   TLabel* aZeilenText[] = {&f.Label51, &f.Label63, &f.Label53, &f.Label60, &f.Label54, &f.Label61, &f.Label56,
                            &f.Label57, &f.Label58, &f.Label59, &f.Label6,  &f.Label71, &f.Label62, &f.Label55};
-  for (int r = 0; r < 14; ++r) aZeilenText[r]->SetBounds(8, 14 + 18 + r * ciZeile + 3, 204, 16);
+  for (int r = 0; r < 14; ++r) aZeilenText[r]->SetBounds(8, 14 + 18 + r * ciZeile + 3, 190, 16);
   for (int iAchse = 0; iAchse < cMotorZahl; ++iAchse) {
     for (int r = 0; r < 13; ++r)
-      if (TEdit* e = f.aEditAchsenParameter[iAchse][r]) e->SetBounds(8, 18 + r * ciZeile, 84, 21);
-    f.aBoolComboAchsenParameter[iAchse]->SetBounds(8, 18 + 13 * ciZeile, 84, 22);
+      if (TEdit* e = f.aEditAchsenParameter[iAchse][r]) e->SetBounds(6, 18 + r * ciZeile, 96, 21);
+    f.aBoolComboAchsenParameter[iAchse]->SetBounds(6, 18 + 13 * ciZeile, 96, 22);
   }
 
   // "LPT Belegung": PIN n has ComboBox<n> and its invert box.

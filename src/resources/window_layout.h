@@ -25,7 +25,7 @@ double PasseFensterAn(TForm1& f, int iBreite, int iHoehe);
 
 // Design size of the window and the smallest size it may be given.
 constexpr int ciFensterBreite = 1268, ciFensterHoehe = 769;
-constexpr int ciFensterMinBreite = 960, ciFensterMinHoehe = 600;
+constexpr int ciFensterMinBreite = 1000, ciFensterMinHoehe = 745;  // every group stays in view
 // The tab row above every sheet.
 constexpr int ciReiterHoehe = 26;
 // Image list: the jog buttons' pictures, slow then fast, in this order:

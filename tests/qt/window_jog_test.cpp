@@ -1,0 +1,118 @@
+// Manual jog through the real window: a jog button held with the mouse (the
+// jog ends with the first mouse move after the release) and the keyboard jog
+// through the window's key preview, with key repeats.
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "window_fixture.h"
+
+namespace {
+
+class WindowJog : public WindowBench {
+ protected:
+  bool Held(const TButton& b) const { return (b.Tag() & cMaskeGedrueckt) != 0; }
+  // Where keys go: the focused widget of the window, else the window.
+  QWidget* KeyTarget() {
+    QWidget* w = QApplication::focusWidget();
+    return w && w->window() == window->Widget() ? w : window->Widget();
+  }
+  void Key(QEvent::Type t, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier, bool boRepeat = false) {
+    QKeyEvent e(t, k, m, QString(), boRepeat);
+    QApplication::sendEvent(KeyTarget(), &e);
+    QApplication::processEvents();
+  }
+  bool Stands() { return RunUntil([&] { return !box->boFaehrt(); }, 3000); }
+};
+
+TEST_F(WindowJog, MouseHoldJogsUntilTheMoveAfterTheRelease) {
+  OpenConnected();
+  QPushButton* w = Widget<QPushButton>(form->ButtonR);
+  const int64_t loStart = box->loPosition(0);
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(Held(form->ButtonR));
+  ASSERT_TRUE(RunUntil([&] { return box->loPosition(0) > loStart; }));
+  // Every other motion control is locked while the jog runs, on the widget too.
+  EXPECT_FALSE(form->ButtonL.Enabled());
+  EXPECT_FALSE(Widget(form->ButtonL)->isEnabled());
+  EXPECT_FALSE(Widget(form->ButtonReferenz)->isEnabled());
+
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(20, 20));
+  Run(100);
+  EXPECT_TRUE(Held(form->ButtonR));  // no handler for the release
+  EXPECT_TRUE(box->boFaehrt());
+  QTest::mouseMove(w, QPoint(22, 20));
+  EXPECT_FALSE(Held(form->ButtonR));
+  ASSERT_TRUE(Stands());
+  EXPECT_TRUE(RunUntil([&] { return form->ButtonL.Enabled() && Widget(form->ButtonL)->isEnabled(); }));
+  EXPECT_GT(box->loPosition(0), loStart);
+}
+
+TEST_F(WindowJog, MouseMovedOffTheButtonEndsTheJog) {
+  OpenConnected();
+  QPushButton* w = Widget<QPushButton>(form->ButtonH);
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(Held(form->ButtonH));
+  QMouseEvent e(QEvent::MouseMove, QPointF(80, 10), w->mapToGlobal(QPointF(80, 10)), Qt::NoButton, Qt::LeftButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);  // still held, but outside the button
+  EXPECT_FALSE(Held(form->ButtonH));
+  EXPECT_TRUE(Stands());
+}
+
+TEST_F(WindowJog, KeyboardJogWithRepeatsIsOneMoveAndEndsOnRelease) {
+  OpenConnected();
+  const uint32_t iMoves = box->iAngenommen();
+  Key(QEvent::KeyPress, Qt::Key_Right);
+  ASSERT_TRUE(Held(form->ButtonR));
+  EXPECT_EQ(form->pButtonOfShort, &form->ButtonR);
+  ASSERT_TRUE(RunUntil([&] { return box->boFaehrt(); }));
+  // Held keys repeat: key-downs with the repeat flag, and repeat releases
+  // between them, which must not end the jog.
+  for (int i = 0; i < 5; ++i) {
+    Key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, true);
+    Key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, true);
+  }
+  Run(200);
+  EXPECT_TRUE(Held(form->ButtonR));
+  EXPECT_EQ(box->iAngenommen(), iMoves + 1);
+  Key(QEvent::KeyRelease, Qt::Key_Right);
+  EXPECT_FALSE(Held(form->ButtonR));
+  EXPECT_EQ(form->pButtonOfShort, nullptr);
+  EXPECT_TRUE(Stands());
+}
+
+TEST_F(WindowJog, KeysPickSlowAndFastButtons) {
+  OpenConnected();
+  struct TFall {
+    Qt::Key k;
+    Qt::KeyboardModifiers m;
+    TButton TForm1::*pButton;
+  };
+  const TFall aFaelle[] = {
+      {Qt::Key_Up, Qt::NoModifier, &TForm1::ButtonH},
+      {Qt::Key_Left, Qt::ControlModifier, &TForm1::ButtonLS},
+      {Qt::Key_PageDown, Qt::NoModifier, &TForm1::ButtonVR},
+  };
+  for (const TFall& f : aFaelle) {
+    TButton& b = (*form).*f.pButton;
+    Key(QEvent::KeyPress, f.k, f.m);
+    EXPECT_TRUE(Held(b)) << b.Name;
+    Key(QEvent::KeyRelease, f.k, f.m);
+    EXPECT_FALSE(Held(b)) << b.Name;
+    ASSERT_TRUE(Stands());
+    ASSERT_TRUE(RunUntil([&] { return form->ButtonR.Enabled(); }));
+  }
+}
+
+TEST_F(WindowJog, KeysDoNothingOnAnotherTab) {
+  OpenConnected();
+  form->PageControl1.UserSelectPage(1);
+  QApplication::processEvents();
+  Key(QEvent::KeyPress, Qt::Key_Right);
+  EXPECT_FALSE(Held(form->ButtonR));
+  Key(QEvent::KeyRelease, Qt::Key_Right);
+  Run(100);
+  EXPECT_FALSE(box->boFaehrt());
+}
+
+}  // namespace
