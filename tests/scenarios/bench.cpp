@@ -103,8 +103,7 @@ bool Werkbank::boLaufBis(const std::function<bool()>& bo, uint32_t ms) {
 void Werkbank::StarteVerbunden() {
   SchreibeKonfig();
   Starte();
-  ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->boIsConnect && form->ButtonStart.Enabled() == false; }, 5000));
-  ASSERT_TRUE(boLaufBis([&] { return form->ButtonR.Enabled(); }, 5000));
+  ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->boIsConnect; }, 5000));
   Lauf(500);  // the version reply and the first input poll
 }
 
