@@ -225,10 +225,10 @@ std::vector<std::string> UnplatzierteSteuerelemente(TForm1& f) {
 double PasseFensterAn(TForm1& f, int iBreite, int iHoehe) {
   iBreite = std::max(iBreite, ciFensterMinBreite);
   iHoehe = std::max(iHoehe, ciFensterMinHoehe);
-  const int iSeiteH = iHoehe - ciReiterHoehe - ciRand;
-  // Program tab: the preview between the left column and the right column.
-  const double reB = static_cast<double>(iBreite - ciVorschauLinks - ciRechtsBreite - 3 * ciRand) / ciVorschauB;
-  const double reH = static_cast<double>(iSeiteH - 2 * ciRand) / ciVorschauH;
+  // Program tab: the preview takes what the window gains or loses beside and
+  // below the fixed columns, so that it is exactly the design size at 1268 x 769.
+  const double reB = static_cast<double>(iBreite - ciFensterBreite + ciVorschauB) / ciVorschauB;
+  const double reH = static_cast<double>(iHoehe - ciFensterHoehe + ciVorschauH) / ciVorschauH;
   const double reFaktor = std::max(0.3, std::min(reB, reH));
   const int iVorschauB = static_cast<int>(std::lround(ciVorschauB * reFaktor));
   const auto a = NamensListe(f);
