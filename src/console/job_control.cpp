@@ -29,10 +29,10 @@ uint8_t byTempoFuerSchritt(TBewegart iArt) {
 }  // namespace
 
 // One link of the chain: pulls steps until one is under way or the program ends.
-// A step refused for want of a connection ends the chain at once: the
-// interpreter would hand out its relay step again and again (the relay never
-// switches without a box), so the chain could never reach cfertig. The job is
-// reset to its start, as after Stop.
+// A step refused because the box is not connected (or not idle) ends the chain
+// at once: the interpreter would hand out its relay step again and again (the
+// relay never switches then), so the chain could never reach cfertig. The job
+// is reset to its start.
 void TForm1::NxtStepFraes() {
   while (true) {
     TPunkt areZiel{};  // not rPosition: that would acknowledge the display's change flag
@@ -44,7 +44,7 @@ void TForm1::NxtStepFraes() {
       return;
     }
     if (MyMachine->boMacheFahrt(areZiel, byTempoFuerSchritt(iArt), [this] { NxtStepFraes(); })) return;
-    if (!MyMachine->boIsConnect && MyMachine->iEmul == cNoEmul) {
+    if (!MyMachine->boIsConnect || MyMachine->iFahrzustand() != cKeineFahrt) {
       EndeFraes();
       return;
     }
