@@ -2,6 +2,8 @@
 // measuring, zero point and park position.
 #include "bench.h"
 
+#include <algorithm>
+
 #include "job/preview.h"
 #include "settings/tables.h"
 
@@ -55,6 +57,10 @@ TEST_F(Referenz, InOrderXThenYThenZAndBackToZero) {
   EXPECT_NEAR(reBoxMm(2), 2 - 8 - 3, 0.5);
   // The reference run forgets the sensor calibration.
   EXPECT_EQ(form->ButtonWerkzeug.Caption(), "Sensor eichen");
+  // Drawn live: the search moves in black, the rapid back to 0 in green.
+  const auto& px = form->ImageVorschauS1.Canvas().Pixels();
+  EXPECT_GT(std::count(px.begin(), px.end(), clBlack), 100);
+  EXPECT_GT(std::count(px.begin(), px.end(), clGreen), 100);
   EXPECT_TRUE(form->ButtonStart.Enabled() == false);  // still no job
   EXPECT_TRUE(form->ButtonReferenz.Enabled());
 }
@@ -211,4 +217,19 @@ TEST_F(Einrichten, SensorPositionIsTakenInReferenceCoordinates) {
   dialogs.Answer(TModalResult::mrYes);
   form->Button3.Click();
   EXPECT_NEAR(form->MyMachine->areMotorParameter[0][cEditSensorSuch], p[0], 0.1);
+}
+
+TEST_F(Einrichten, StopOnTheSettingsTabEndsTheMeasurementWithoutLift) {
+  StarteVerbunden();
+  form->ButtonWerkzeug1.Click();
+  Lauf(500);
+  ASSERT_FALSE(boIdle());
+  ASSERT_TRUE(form->ButtonStop2.Enabled());
+  form->ButtonStop2.Click();
+  EXPECT_EQ(form->MyProgramm->iJetztArt, fraesen);
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+  int64_t loZ = box->loPosition(2);
+  Lauf(2000);
+  EXPECT_EQ(box->loPosition(2), loZ);
+  EXPECT_TRUE(form->ButtonWerkzeug1.Enabled());
 }

@@ -67,6 +67,14 @@ TEST_F(Werkbank, ClosingSavesThePositionAndTheNextStartShowsIt) {
   StarteVerbunden();
   form->MyMachine->SetzeKoord(0, 12.5);
   form->MyMachine->SetzeKoord(2, -3.5);
+  // A jog on Y, then the window is closed by the operator.
+  DrueckeMaus(form->ButtonHS);
+  Lauf(1000);
+  LasseMausLos(form->ButtonHS);
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+  Lauf(110);
+  std::string sY = form->Label3.Caption();
+  EXPECT_NE(sY, "0000,000");
   Schliesse();
   EXPECT_TRUE(std::filesystem::exists(dir / "position.cfg"));
   EXPECT_TRUE(std::filesystem::exists(dir / "config.cfg"));
@@ -74,6 +82,7 @@ TEST_F(Werkbank, ClosingSavesThePositionAndTheNextStartShowsIt) {
   form->Zeichne();
   EXPECT_EQ(form->Label2.Caption(), "0012,500");
   EXPECT_EQ(form->Label4.Caption(), "-0003,500");
+  EXPECT_EQ(form->Label3.Caption(), sY);
   EXPECT_EQ(form->EditFlugHoehe.Text(), "10");
   EXPECT_TRUE(form->CheckBoxSpindel.Checked());
 }
