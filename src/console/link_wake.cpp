@@ -1,0 +1,82 @@
+#include "console/link_wake.h"
+
+#include <algorithm>
+
+#include "machine/machine.h"
+
+namespace {
+
+constexpr uint64_t cTakteProMicro = 12;         // the box's 12 MHz clock
+constexpr uint32_t cWarteSpanne = 1000000;      // ms: as the protocol step reads a tick difference
+constexpr char cStop = 'p';
+constexpr char cFahrt = 'P';
+constexpr char cAbfrage = 0x40;
+
+int iHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+// The queue is written whole, so a move command arrives here in one piece:
+// "P", the hard divider in two hex digits, the binary divider "A".."L"
+// (2^0 .. 2^11). "P96B...": 0x96 x 2 = 300 ticks = 25 us per interrupt.
+bool TLinkZeuge::WriteFile(THandle h, const char* p, size_t iLen, size_t& iWritten) {
+  if (!link_.WriteFile(h, p, iLen, iWritten)) return false;
+  const uint64_t luJetzt = clock_.NowMicros();
+  luSchrift_ = luJetzt;
+  for (size_t k = 0; k < iWritten; ++k) {
+    if (p[k] == cAbfrage) ++luAbfragen_;
+    if (p[k] == cStop) luStop_ = luJetzt;
+    if (p[k] == cFahrt && k + 3 < iWritten) {
+      const int iHoch = iHex(p[k + 1]), iTief = iHex(p[k + 2]);
+      const char cBinaer = p[k + 3];
+      if (iHoch >= 0 && iTief >= 0 && cBinaer >= 'A' && cBinaer <= 'L') {
+        luTakte_ = static_cast<uint64_t>(iHoch * 16 + iTief) << (cBinaer - 'A');
+        luFahrt_ = luJetzt;
+        ++luFahrten_;
+      }
+    }
+  }
+  if (fnNachSchritt) fnNachSchritt();
+  return true;
+}
+
+// The box starts a move when the command arrives, a little after it was
+// written; it lasts G interrupts. The worked move of G = 39996 interrupts of
+// 300 ticks ends 39996 x 25 us = 999.9 ms after its command.
+uint64_t TLinkWake::luFahrtEnde() const {
+  if (m_.iFahre == cKeineFahrt || m_.byFahrtEndeMask != 0) return cNie;
+  if (z_.luFahrten() == 0 || z_.luTakteProInterrupt() == 0) return cNie;
+  if (z_.luStopGesendet() >= z_.luFahrtGesendet()) return cNie;  // the box decides when it rests
+  if (m_.loNextInterrupts <= 0) return cNie;
+  const uint64_t luTakte = static_cast<uint64_t>(m_.loNextInterrupts) * z_.luTakteProInterrupt();
+  return z_.luFahrtGesendet() + (luTakte + cTakteProMicro - 1) / cTakteProMicro;
+}
+
+uint64_t TLinkWake::luFaellig(bool boBytesDa) const {
+  if (m_.iEmul != cNoEmul || m_.iStatus != CommIsOpen || !m_.boIsConnect) return cNie;
+  const uint64_t luJetzt = clock_.NowMicros();
+  // Queued between two steps (an operator's command): out with it.
+  if (!m_.sWerdeSenden.empty()) return luJetzt;
+  if (m_.boSollWarten) {
+    // The wait ends in the first step at or after lwWarteBisTick: a wait of
+    // 500 ms queued at tick 1000 is woken at tick 1500.
+    const uint32_t lwTick = clock_.GetTickCount();
+    if (lwTick - m_.lwWarteBisTick < cWarteSpanne) return luJetzt;
+    const uint64_t luRest = m_.lwWarteBisTick - lwTick;
+    return (luJetzt / 1000 + luRest) * 1000;
+  }
+  if (m_.iFahre == cKeineFahrt) return cNie;  // idle: one poll per timer event is enough
+  if (m_.byFahrtEndeMask != 0) return z_.luSchrift() + cSuchAbstandMicros;
+  const uint64_t luBytes = boBytesDa ? z_.luSchrift() + cBytesAbstandMicros : cNie;
+  const uint64_t luEnde = luFahrtEnde();
+  if (luEnde == cNie) return luBytes;  // after a stop: its "u" and the "p"
+  const uint64_t luWecken = luEnde > cEndeFruehMicros ? luEnde - cEndeFruehMicros : 0;
+  // Before the end the replies to the timer's polls change nothing; after the
+  // end's own call, bytes are the late "p".
+  if (z_.luSchrift() < luWecken) return luWecken;
+  return luBytes;
+}

@@ -1,0 +1,103 @@
+// Link timing: when the link needs a Kontakt between two timer events.
+//
+// The timer calls Kontakt every 55 ms. Alone it lets a 20 ms move stand for up
+// to 55 ms before the next one goes out, and sees a reference switch up to
+// 65 ms late (0.65 mm at 10 mm/s). The timer loop stays as it is; these two
+// classes add the extra calls that make the link answer promptly:
+//
+//   TLinkZeuge  a serial link that forwards to the real one and notes what
+//               went over the wire: when the last move command and the last
+//               stop were written, the move's interrupt time, the poll count.
+//   TLinkWake   the rules. From the machine state, those notes and the clock
+//               it tells when the next extra Kontakt is due, with and without
+//               bytes having arrived on the port.
+//
+// The window arms a timer and a port watcher from TLinkWake
+// (platform/qt/link_notifier.h); tests drive it on a virtual clock.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/serial.h"
+
+class TMachine;
+
+class TLinkZeuge : public ISerialLink {
+ public:
+  TLinkZeuge(ISerialLink& link, IClock& clock) : link_(link), clock_(clock) {}
+
+  bool OpenDeviceList() override { return link_.OpenDeviceList(); }
+  void CloseDeviceList() override { link_.CloseDeviceList(); }
+  bool ReadDeviceCount(int32_t& lo) override { return link_.ReadDeviceCount(lo); }
+  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return link_.ReadDevicePath(i, s, n); }
+  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return link_.ReadPortName(d, s, n); }
+  THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
+  bool GetCommState(THandle h, TDcb& dcb) override { return link_.GetCommState(h, dcb); }
+  bool SetCommState(THandle h, const TDcb& dcb) override { return link_.SetCommState(h, dcb); }
+  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return link_.SetCommTimeouts(h, t); }
+  bool ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) override { return link_.ReadFile(h, p, iMax, iGot); }
+  bool WriteFile(THandle h, const char* p, size_t iLen, size_t& iWritten) override;
+  void CloseHandle(THandle h) override {
+    link_.CloseHandle(h);
+    if (fnNachSchritt) fnNachSchritt();
+  }
+  int ReadNotifyFd(THandle h) override { return link_.ReadNotifyFd(h); }
+
+  // Called after every successful write (the last thing a protocol step does)
+  // and when the port is closed.
+  std::function<void()> fnNachSchritt;
+
+  // --- what the wire showed, clock times in us ---
+  uint64_t luSchrift() const { return luSchrift_; }            // last write
+  uint64_t luFahrtGesendet() const { return luFahrt_; }        // last move command
+  uint64_t luTakteProInterrupt() const { return luTakte_; }    // of that command
+  uint64_t luStopGesendet() const { return luStop_; }          // last stop "p"
+  uint64_t luAbfragen() const { return luAbfragen_; }          // idle polls written
+  uint64_t luFahrten() const { return luFahrten_; }            // move commands written
+
+ private:
+  ISerialLink& link_;
+  IClock& clock_;
+  uint64_t luSchrift_ = 0;
+  uint64_t luFahrt_ = 0;
+  uint64_t luTakte_ = 0;
+  uint64_t luStop_ = 0;
+  uint64_t luAbfragen_ = 0;
+  uint64_t luFahrten_ = 0;
+};
+
+class TLinkWake {
+ public:
+  static constexpr uint64_t cNie = UINT64_MAX;
+  // While a move that ends on an input runs, the box is polled every 1 ms: at
+  // 10 mm/s the switch point then scatters by about 10 um instead of 0.65 mm,
+  // and the link carries at most 1000 polls a second.
+  static constexpr uint64_t cSuchAbstandMicros = 1000;
+  // Bytes that arrive wake the link at most once a millisecond, so a box that
+  // keeps talking cannot keep the window busy.
+  static constexpr uint64_t cBytesAbstandMicros = 1000;
+  // The end of a move is woken 1 ms early: the read of that Kontakt waits up
+  // to 10 ms for bytes and returns with the box's "p" the moment it comes,
+  // which a timer of millisecond steps could not hit.
+  static constexpr uint64_t cEndeFruehMicros = 1000;
+
+  TLinkWake(TMachine& m, const TLinkZeuge& zeuge, IClock& clock) : m_(m), z_(zeuge), clock_(clock) {}
+
+  // Clock time (us) of the next extra Kontakt, given whether bytes have
+  // arrived on the port since the last one; cNie when the timer suffices.
+  // A time in the past means at once.
+  uint64_t luFaellig(bool boBytesDa) const;
+  // True when arriving bytes would bring the next Kontakt forward, so the
+  // port is worth watching.
+  bool boBytesZaehlen() const { return luFaellig(true) < luFaellig(false); }
+  // Predicted clock time (us) at which the running move ends by itself; cNie
+  // when no move runs, it ends on an input, or a stop was sent.
+  uint64_t luFahrtEnde() const;
+
+ private:
+  TMachine& m_;
+  const TLinkZeuge& z_;
+  IClock& clock_;
+};
