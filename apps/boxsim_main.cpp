@@ -1,6 +1,7 @@
 // vellomat-boxsim: serves the simulated box on a pseudo-terminal until SIGINT
 // or SIGTERM. The first line on standard output is the slave's path.
-//   --log          every byte in both directions, time-stamped, on stderr
+//   --log          every byte in both directions, time-stamped, on stderr,
+//                  and when an accepted move will make a switch respond
 //   --config FILE  the wiring from the pin lines of a settings file
 #include <fcntl.h>
 #include <poll.h>
@@ -56,6 +57,22 @@ void Protokolliere(bool boLog, uint64_t luMicros, const char* pRichtung, const c
                static_cast<unsigned long long>(luMicros % 1000000), pRichtung, s.c_str());
 }
 
+// For timing the program's reaction: when a move is accepted, the time at
+// which it will make a reference switch respond ("! switch 0" = X), so that
+// the time to the stop on the wire can be read off the log.
+void ProtokolliereSchalter(bool boLog, TBoxSim& box, IClock& clock, uint64_t luStart) {
+  if (!boLog) return;
+  const uint64_t luJetzt = clock.NowMicros();
+  for (int i = 0; i < cBoxAchsen; ++i) {
+    uint64_t lu = 0;
+    if (box.boZeitFuerSchalter(i, lu) && lu > luJetzt) {
+      const uint64_t luRel = lu - luStart;
+      std::fprintf(stderr, "%llu.%06llu ! switch %d\n", static_cast<unsigned long long>(luRel / 1000000),
+                   static_cast<unsigned long long>(luRel % 1000000), i);
+    }
+  }
+}
+
 void FangeSignale() {
   struct sigaction sa {};
   sa.sa_handler = BeiSignal;
@@ -102,7 +119,9 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, bool boLog) {
       ssize_t n = read(pty.iMaster, acPuffer, sizeof acPuffer);  // EAGAIN: nothing after all
       if (n > 0) {
         Protokolliere(boLog, clock.NowMicros() - luStart, ">", acPuffer, static_cast<size_t>(n));
+        const uint32_t iVorher = box.iAngenommen();
         box.Empfange(acPuffer, static_cast<size_t>(n));
+        if (box.iAngenommen() != iVorher) ProtokolliereSchalter(boLog, box, clock, luStart);
       }
     }
     size_t n = box.iSende(acPuffer, sizeof acPuffer);
