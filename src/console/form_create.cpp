@@ -97,6 +97,7 @@ void TForm1::FormCreate() {
   lwTimerSoll = services_.clock->GetTickCount();
   Timer1.SetEnabled(true);
   EnableDisableOutput(nullptr);
+  Zeichne();  // the position read from the position file, also without a box
 }
 
 void TForm1::FormDestroy() {

@@ -78,8 +78,8 @@ TEST_F(Werkbank, ClosingSavesThePositionAndTheNextStartShowsIt) {
   Schliesse();
   EXPECT_TRUE(std::filesystem::exists(dir / "position.cfg"));
   EXPECT_TRUE(std::filesystem::exists(dir / "config.cfg"));
+  link->boVerbunden = false;  // shown at once, without a box
   Starte();
-  form->Zeichne();
   EXPECT_EQ(form->Label2.Caption(), "0012,500");
   EXPECT_EQ(form->Label4.Caption(), "-0003,500");
   EXPECT_EQ(form->Label3.Caption(), sY);
