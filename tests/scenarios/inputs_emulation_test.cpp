@@ -162,3 +162,30 @@ TEST_F(Emulation, EditorTabEmulatesTheJobMemoAndLocksItsButtons) {
   const auto& px = form->ImageVorschauS3.Canvas().Pixels();
   EXPECT_GT(std::count(px.begin(), px.end(), clRed), 100);
 }
+
+TEST_F(Eingaenge, PauseKeyDuringAJobPausesAndWarnsWithTheKeyText) {
+  einstellung.aiEingang[4] = cInPause;
+  StarteVerbunden();
+  LadeJob(asQuadrat);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boSchneidet(); }));
+  box->SetzeSignal(cBoxInPause, true);
+  ASSERT_TRUE(boLaufBis([&] { return form->iMachMessgDraht == MessgPause; }, 2000));
+  box->SetzeSignal(cBoxInPause, false);
+  dialogs.Answer(TModalResult::mrOk);
+  ASSERT_TRUE(boLaufBis([&] { return dialogs.LastText() == Message33; }, 5000));
+  EXPECT_EQ(form->iMachMessgDraht, MessgKeine);
+  EXPECT_FALSE(boIdle());  // OK resumed the job
+}
+
+TEST_F(Emulation, CaptionsStayGermanInTheEnglishInterface) {
+  einstellung.iSprache = 1;
+  StarteVerbunden();
+  EXPECT_EQ(form->ButtonEmul.Caption(), "Emulation");
+  EXPECT_EQ(form->ButtonStart.Caption(), "Run Program");
+  LadeJob(asQuadrat);
+  form->ButtonEmul.Click();
+  EXPECT_EQ(form->ButtonEmul.Caption(), "Abbruch");
+  ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->iEmul == cNoEmul; }, 5000));
+  EXPECT_EQ(form->ButtonEmul.Caption(), "Emulieren");
+}
