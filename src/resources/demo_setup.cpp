@@ -18,8 +18,8 @@ constexpr int aiEingang[5] = {cInRefX, cInRefY, cInRefZ, cInSensor, cInStartPaus
 constexpr int ciReiheZXY = 5;  // "Z, dann X, dann Y": the tool leaves the work first
 
 constexpr int ciSchritteProMm = 50;  // 100 steps per revolution, lead 2 mm
-// Job values that let a demo job finish in a minute or two: one pass, a
-// shallow cut, a low safety height, brisk milling and drilling.
+// Values that let the demo's homing, measuring and jobs take seconds: one
+// pass, a shallow cut, a low safety height, brisk speeds.
 struct TDemoWert {
   int iAchse, iIndex;
   const char* s;
@@ -27,6 +27,10 @@ struct TDemoWert {
 constexpr TDemoWert aDemoWerte[] = {
     {0, cEditAchse, "200"}, {1, cEditAchse, "100"},  {0, cEditVarbeit, "6"},   {2, cEditVarbeit, "4"},
     {0, cEditHoeheTiefe, "4"}, {2, cEditHoeheTiefe, "1"}, {0, cEditRepeat, "1"},
+    {0, cEditReferenzSuchTempo, "5"}, {1, cEditReferenzSuchTempo, "5"}, {2, cEditReferenzSuchTempo, "4"},
+    {2, cEditSensorSuch, "4"},
+    {0, cEditVmax, "40"}, {1, cEditVmax, "40"}, {2, cEditVmax, "20"}, {3, cEditVmax, "20"},
+    {0, cEditManuellSchnell, "15"}, {1, cEditManuellSchnell, "15"}, {2, cEditManuellSchnell, "10"},
 };
 
 // Where the simulated axes start and where their switches are (mm from the

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "console/form.h"
+#include "console/link_wake.h"
+#include "platform/qt/link_notifier.h"
 #include "platform/qt/qt_services.h"
 #include "resources/main_window.h"
 
@@ -29,8 +31,12 @@ int ZeigeHauptfenster(ISerialLink& link, const std::string& sStartVerzeichnis, I
 
   int iErgebnis = 0;
   {
-    TForm1 form(services, link, sStartVerzeichnis);
+    // The link is watched so that extra Kontakt calls answer the box promptly
+    // (a move's end, a search, the bytes after a stop); the 55 ms timer stays.
+    TLinkZeuge zeuge(link, *services.clock);
+    TForm1 form(services, zeuge, sStartVerzeichnis);
     VellomatWindow fenster(form);
+    TLinkWecker wecker(*form.MyMachine, zeuge, *services.clock);
     dialogs.SetParent(fenster.Widget());
     fenster.Show();
     // Closing the window ends the program; the form's destruction saves the position.
