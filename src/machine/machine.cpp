@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/edition_options.h"
+
 namespace {
 
 // Millimetres per step of axis i: lead / microsteps / steps per revolution.
@@ -51,10 +53,12 @@ void TMachine::VarInit() {
   aboLastAusgabe.fill(false);
 }
 
-// Stop whatever the box may still be doing ("p"), then ask its version ("v").
+// Stop whatever the box may still be doing ("p"), then ask its version ("v");
+// the earlier edition never asks for the version.
 void TMachine::InitKontaktVar() {
-  sWerdeSenden = "pv";
-  sSollEmpf = "uv";
+  const bool boVersion = EditionOptionen().boVersionFragen;
+  sWerdeSenden = boVersion ? "pv" : "p";
+  sSollEmpf = boVersion ? "uv" : "u";
   iFahre = cKeineFahrt;
   prErgebnis = LeerProc;
   boKontaktfrei = true;
