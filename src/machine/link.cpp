@@ -5,6 +5,7 @@
 
 #include "machine/machine.h"
 #include "machine/messages.h"
+#include "platform/edition_options.h"
 
 namespace {
 
@@ -160,7 +161,10 @@ std::string TMachine::sStatus() {
     case NeverUsbComm: s = Message25; break;
     case NotPlug: s = Message26; break;
     case CommClosed: s = "Port " + acCommName + Message27; break;
-    case CommIsOpen: s = Message28 + std::to_string(byPicVersion); break;
+    case CommIsOpen:
+      s = Message28;  // the earlier edition never knows the version
+      if (EditionOptionen().boVersionImStatus) s += std::to_string(byPicVersion);
+      break;
     case CommTooOld: s = Message34; break;
   }
   iAltStatus = iStatus;
