@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/edition_options.h"
+
 namespace {
 
 struct TMeldung {
@@ -139,6 +141,10 @@ void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {
     *t.psZiel = (iSprache == cEnglisch) ? t.sEnglisch : t.sDeutsch;
   }
+  // The ready text and the wire warning have their own wording in each edition.
+  const TEditionOptionen& o = EditionOptionen();
+  Message28 = o.asMessage28[iSprache == cEnglisch ? 1 : 0];
+  Message32 = o.asMessage32[iSprache == cEnglisch ? 1 : 0];
 }
 
 // The German column is in place from program start, before the machine object
