@@ -5,6 +5,7 @@
 
 #include "machine/machine.h"
 #include "machine/move_plan.h"
+#include "platform/edition_options.h"
 
 namespace {
 
@@ -182,6 +183,8 @@ bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, 
   if (!boIsConnect || iFahrzustand() != cKeineFahrt) return false;
   prErgebnis = prMyErgebnis;
   if (!boBekannterCode(byGeschwindigkeit)) return false;
+  // The earlier edition has no timed waits: code 22 is unknown there.
+  if (byGeschwindigkeit == cNoEditWarte && !EditionOptionen().boWarten) return false;
   if (byGeschwindigkeit == cNoEditSpindelToggle) {
     host_.ButtonSpindelToggle();
     return false;
