@@ -1,6 +1,7 @@
 // Signals and pins: which machine signal sits on which box pin, driving the
 // outputs by one command letter each, reading the inputs from the input byte.
 #include "machine/machine.h"
+#include "platform/edition_options.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ uint8_t byEingangsMaske(uint16_t wPin) {
 
 }  // namespace
 
+// The earlier edition knows six input signals; the others are ignored there.
 void TMachine::SetzeInput(uint16_t wSignal, uint16_t wPin, bool boInvertiert) {
-  if (wSignal >= cKeinInputSignal) return;
+  if (wSignal >= cKeinInputSignal || wSignal >= EditionOptionen().iEingaenge) return;
   const uint8_t byMaske = byEingangsMaske(wPin);
   byInverter = static_cast<uint8_t>(byInverter & ~abyFilter[wSignal]);
   abyFilter[wSignal] = byMaske;
