@@ -6,6 +6,7 @@
 
 #include "machine/machine.h"
 #include "machine/messages.h"
+#include "platform/edition_options.h"
 
 namespace {
 
@@ -142,7 +143,8 @@ bool TMachine::boParseEinmal() {
       byPicVersion = static_cast<uint8_t>(iHexWert(b) * 16 + iHexWert(acEmpf[1]));
       Verwerfe(2);
       Pop();
-      if (byPicVersion < 4) iStatus = CommTooOld;
+      // Only the four-axis edition needs the extended firmware.
+      if (byPicVersion < EditionOptionen().byMinFirmware) iStatus = CommTooOld;
       iAltStatus = NotPlug;
       return true;
     }
