@@ -6,6 +6,7 @@
 #include "console/form.h"
 #include "job/editor_file.h"
 #include "machine/messages.h"
+#include "platform/edition_options.h"
 
 namespace {
 const char* const csOeffnenFilter = "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt";
@@ -15,6 +16,18 @@ const char* const csSpeichernName = "*.plt";
 // written or read); the texts stay as they were.
 const char* const csDateiFehler = "Datei kann nicht gelesen oder geschrieben werden: ";
 }  // namespace
+
+// In the earlier edition the job-file dialogs move the current directory to
+// the chosen file's folder, and the bare settings and position file names
+// follow it. The chosen name is made absolute first, so it still names the file.
+static void FolgeDateiDialog(std::string& sName) {
+  if (EditionOptionen().boVollePfade) return;
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(sName, ec);
+  if (ec || !p.has_parent_path()) return;
+  std::filesystem::current_path(p.parent_path(), ec);
+  if (!ec) sName = p.string();
+}
 
 // The editor's buttons that reset the one interpreter or replace the job are
 // usable only while nothing moves and no emulation runs, as on the program tab;
@@ -39,6 +52,7 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   }
   Filename = res.sFileName;
   iDateiEncoding = res.iEncoding;
+  FolgeDateiDialog(Filename);
   if (!boDateiExistiert(Filename)) return;
   std::vector<std::string> asZeilen;
   if (!boLeseTextDatei(Filename, iDateiEncoding, asZeilen)) {
@@ -74,6 +88,7 @@ void TForm1::Button5Click(TObject*) {
   TFileDialogResult res = services_.dialogs->SaveDialog(r);
   if (!res.boOk) return;
   std::string sName = res.sFileName;
+  FolgeDateiDialog(sName);
   if (!std::filesystem::path(sName).has_extension()) sName += ".plt";  // the default extension
   if (boDateiExistiert(sName)) {
     services_.dialogs->MessageDlg(Message21, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
