@@ -12,6 +12,7 @@
 #include "console/form.h"
 #include "platform/edition.h"
 #include "resources/digital_display.h"
+#include "resources/memo_view.h"
 #include "resources/pictures.h"
 #include "resources/pin_diagram.h"
 #include "resources/window_layout.h"
@@ -69,6 +70,13 @@ QLabel* VellomatWindow::Picture(QWidget* pParent, const QPixmap& p, int x, int y
 }
 
 void VellomatWindow::Dress() {
+  // The job texts: views that draw only their visible lines.
+  for (TMemo* m : {&f_.Memo1, &f_.Memo2}) {
+    QWidget* pAlt = WidgetOf(*m);
+    auto* v = new MemoView(*m, pAlt->parentWidget());
+    v->Adopt(pAlt);
+    aMemoViews_.push_back(v);
+  }
   // Program tab: the logo above the jog group.
   Picture(WidgetOf(f_.TabSheet1), LogoBild(312, 52), 8, 6);
 

@@ -28,6 +28,8 @@ class VellomatWindow : public QObject {
   QtBinder& Binder() { return binder_; }
   QWidget* WidgetOf(const TControl& c) const { return binder_.WidgetOf(&c); }
   QWidget* SplashWidget() const { return pSplash_; }
+  // The view of Memo1 (0) or Memo2 (1).
+  QWidget* MemoViewOf(int i) const { return aMemoViews_.at(static_cast<size_t>(i)); }
   TVersionsSeite& Version() { return version_; }
   // Shows the window centred on the screen, the splash above it.
   void Show();
@@ -52,5 +54,6 @@ class VellomatWindow : public QObject {
   QWidget* pWindow_ = nullptr;
   QWidget* pSplash_ = nullptr;
   std::vector<QWidget*> aDigital_;
+  std::vector<QWidget*> aMemoViews_;
   double reFaktor_ = 1.0;
 };
