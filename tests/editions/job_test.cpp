@@ -133,6 +133,25 @@ TEST_P(EditionWa, WaHoldsTheJobUntilTheContinueKey) {
 }
 INSTANTIATE_TEST_SUITE_P(Editionen, EditionWa, ::testing::ValuesIn(aAlleEditionen), sZeilenName);
 
+// A spindle switched on by hand with its software switch off: Start keeps it
+// on (InitRelais takes the relay's state) except in the earlier edition, whose
+// wishes come from the switches alone at every reset, so the job switches it off.
+using EditionRelais = TJedeEdition;
+TEST_P(EditionRelais, SpindleOnByHandAtStart) {
+  einstellung.boSpindel = einstellung.boKuehlung = false;
+  StarteVerbunden();
+  form->ButtonSpindel.Click();
+  ASSERT_TRUE(boLaufBis([&] { return box->boAusgangAktiv(cBoxOutSpindel); }, 2000));
+  LadeJob({"PU0,0", "PU400,0"});
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] { return !boIdle(); }, 5000));
+  // On the way to X 10 (the job's end switches the relays off).
+  ASSERT_TRUE(boLaufBis([&] { return reBoxMm(0) > 2; }, 120000));
+  EXPECT_EQ(form->MyProgramm->boSpindelSollAn, GetParam().iEdition != TEdition::Frueher);
+  EXPECT_EQ(box->boAusgangAktiv(cBoxOutSpindel), GetParam().iEdition != TEdition::Frueher);
+}
+INSTANTIATE_TEST_SUITE_P(Editionen, EditionRelais, ::testing::ValuesIn(aAlleEditionen), sZeilenName);
+
 // The machine object itself has no timed wait in the earlier edition.
 using EditionWarteCode = TJedeEdition;
 TEST_P(EditionWarteCode, WaitCodeOnlyWhereWaitsExist) {
