@@ -1,0 +1,197 @@
+// Link timing on the whole window and the in-process box: the timer loop as
+// it is, plus the extra Kontakt calls the wake rules ask for, on a virtual
+// clock. Each event is the earlier of the next timer event and the next
+// extra call; bytes "arrive" when the box has replies ready or will have at
+// its next event, as a port watcher would see them.
+#include <algorithm>
+#include <memory>
+
+#include "bench.h"
+#include "console/link_wake.h"
+
+namespace {
+
+constexpr uint64_t cTimerMicros = 55000;
+// 10 mm lines: 400 HPGL units of 0.025 mm.
+const std::vector<std::string> asDreiLinien = {"IN;", "PU0,0;", "PD400,0;", "PD400,400;", "PU0,0;"};
+
+class LinkWake : public Werkbank {
+ protected:
+  std::unique_ptr<TLinkZeuge> zeuge;
+  std::unique_ptr<TLinkWake> wake;
+  uint64_t luTimer = 0;
+  int iExtra = 0;
+
+  TMachine& M() { return *form->MyMachine; }
+
+  void StarteMitWecker() {
+    SchreibeKonfig();
+    zeuge = std::make_unique<TLinkZeuge>(*link, clock);
+    form = std::make_unique<TForm1>(services, *zeuge, dir.string());
+    form->Show();
+    wake = std::make_unique<TLinkWake>(M(), *zeuge, clock);
+    luTimer = clock.NowMicros() + cTimerMicros;
+    ASSERT_TRUE(boWeckeBis([&] { return M().boIsConnect && M().byPicVersion != 0; }, 5'000'000));
+    WeckeFuer(500'000);
+  }
+
+  // Clock time of the next extra call, as the window would arm it.
+  uint64_t luNaechsterExtra() {
+    const bool boDa = box->iBereit() > 0;
+    uint64_t lu = wake->luFaellig(boDa);
+    if (!boDa && wake->boBytesZaehlen()) {
+      const uint64_t luBytes = box->luNaechstesEreignis();
+      if (luBytes != UINT64_MAX) lu = std::min(lu, std::max(luBytes, wake->luFaellig(true)));
+    }
+    return lu;
+  }
+
+  void Ereignis() {
+    const uint64_t lu = luNaechsterExtra();
+    if (lu < luTimer) {
+      clock.SetMicros(lu);
+      M().Kontakt();
+      ++iExtra;
+    } else {
+      clock.SetMicros(luTimer);
+      luTimer += cTimerMicros;
+      form->Timer1.Fire();
+    }
+  }
+
+  bool boWeckeBis(const std::function<bool()>& bo, uint64_t luMaxMicros) {
+    const uint64_t luEnde = clock.NowMicros() + luMaxMicros;
+    while (clock.NowMicros() < luEnde) {
+      if (bo()) return true;
+      Ereignis();
+    }
+    return bo();
+  }
+  void WeckeFuer(uint64_t luMicros) {
+    boWeckeBis([] { return false; }, luMicros);
+  }
+
+  TPunkt Hier() { return M().rPosition(); }
+};
+
+// Idle: no extra call, one poll per timer event (1 s / 55 ms = 18).
+TEST_F(LinkWake, IdleLinkIsPolledOncePerTimerEvent) {
+  StarteMitWecker();
+  EXPECT_EQ(wake->luFaellig(false), TLinkWake::cNie);
+  EXPECT_EQ(wake->luFaellig(true), TLinkWake::cNie);
+  const uint64_t luVorher = zeuge->luAbfragen();
+  iExtra = 0;
+  WeckeFuer(1'000'000);
+  EXPECT_EQ(iExtra, 0);
+  EXPECT_GE(zeuge->luAbfragen() - luVorher, 17u);
+  EXPECT_LE(zeuge->luAbfragen() - luVorher, 19u);
+}
+
+// A move that ends by itself: its end is predicted from the command's
+// dividers and woken 1 ms early; the replies to the timer's polls meanwhile
+// bring nothing forward; the box's "p" then runs the end procedure the moment
+// it is readable. (Towards -X: the bench's backlash lies on the other side.)
+TEST_F(LinkWake, MoveEndIsWokenAtItsPredictedEnd) {
+  StarteMitWecker();
+  TPunkt ziel = Hier();
+  ziel[0] -= 2;
+  uint64_t luEndProc = 0;
+  ASSERT_TRUE(M().boMacheFahrt(ziel, cEditVarbeit, [&] { luEndProc = clock.NowMicros(); }));
+  EXPECT_EQ(wake->luFaellig(false), clock.NowMicros());  // queued: out at once
+  Ereignis();
+  ASSERT_TRUE(box->boFaehrt());
+  ASSERT_EQ(link->Fahrbefehle().size(), 1u);
+  const uint64_t luBoxEnde = box->luFahrtEndeMicros();
+  EXPECT_EQ(wake->luFahrtEnde(), luBoxEnde);
+  EXPECT_EQ(wake->luFaellig(false), luBoxEnde - TLinkWake::cEndeFruehMicros);
+  EXPECT_EQ(wake->luFaellig(true), luBoxEnde - TLinkWake::cEndeFruehMicros);
+  ASSERT_TRUE(boWeckeBis([&] { return luEndProc != 0; }, 60'000'000));
+  EXPECT_EQ(luEndProc, luBoxEnde);
+  EXPECT_EQ(wake->luFaellig(true), TLinkWake::cNie);
+}
+
+// A search move (reference switch, tool sensor) is polled every millisecond:
+// the stop is on the wire at most 2 ms after the switch responds, and the
+// position after the recount is the box's.
+TEST_F(LinkWake, SearchMoveIsPolledEveryMillisecondAndStopsWithinTwo) {
+  StarteMitWecker();
+  box->SetzePosition(0, 185 * 50);  // 5 mm before the X switch at 190 mm
+  const int32_t loVorher = M().aloMotorPos[0];
+  bool boEnde = false;
+  ASSERT_TRUE(M().boMacheFahrt(TPunkt{250, 0, 0, 0}, cEditReferenzSuchTempo, [&] { boEnde = true; }));
+  ASSERT_NE(M().byFahrtEndeMask, 0);
+  Ereignis();
+  ASSERT_TRUE(box->boFaehrt());
+  EXPECT_EQ(wake->luFaellig(false), zeuge->luSchrift() + TLinkWake::cSuchAbstandMicros);
+  EXPECT_EQ(wake->luFaellig(true), zeuge->luSchrift() + TLinkWake::cSuchAbstandMicros);
+  // A backlash move may come first; the search is the move that reaches the switch.
+  uint64_t luSchalter = 0;
+  ASSERT_TRUE(boWeckeBis([&] { return box->boFaehrt() && box->boZeitFuerSchalter(0, luSchalter); }, 5'000'000));
+  ASSERT_TRUE(boWeckeBis([&] { return boEnde; }, 60'000'000));
+  ASSERT_GE(zeuge->luStopGesendet(), luSchalter);
+  // The poll written first after the switch sees it; the call 1 ms later reads that reply.
+  EXPECT_LE(zeuge->luStopGesendet() - luSchalter, 2 * TLinkWake::cSuchAbstandMicros);
+  EXPECT_EQ(M().aloMotorPos[0] - loVorher, box->loPosition(0) - 185 * 50);
+  EXPECT_TRUE(dialogs.aMessages.empty());
+}
+
+// Releasing a jog button writes the stop in the same call; then the end is
+// the box's to tell, so bytes arriving trigger the step that sees its "p".
+TEST_F(LinkWake, JogReleaseSendsTheStopAtOnceAndBytesEndIt) {
+  StarteMitWecker();
+  const int32_t loVorher = M().aloMotorPos[0];
+  const int64_t loBoxVorher = box->loPosition(0);
+  DrueckeMaus(form->ButtonR);
+  ASSERT_TRUE(boWeckeBis([&] { return box->boFaehrt(); }, 1'000'000));
+  WeckeFuer(300'000);
+  LasseMausLos(form->ButtonR);
+  EXPECT_EQ(zeuge->luStopGesendet(), clock.NowMicros());
+  EXPECT_EQ(wake->luFahrtEnde(), TLinkWake::cNie);
+  EXPECT_EQ(wake->luFaellig(false), TLinkWake::cNie);
+  EXPECT_EQ(wake->luFaellig(true), zeuge->luSchrift() + TLinkWake::cBytesAbstandMicros);
+  const uint64_t luRuhe = box->luNaechstesEreignis();
+  ASSERT_NE(luRuhe, UINT64_MAX);
+  ASSERT_TRUE(boWeckeBis([&] { return M().iFahrzustand() == cKeineFahrt; }, 2'000'000));
+  EXPECT_LE(clock.NowMicros() - luRuhe, TLinkWake::cBytesAbstandMicros);
+  EXPECT_EQ(M().aloMotorPos[0] - loVorher, box->loPosition(0) - loBoxVorher);
+}
+
+// A timed wait is woken at its end, not at the next timer event.
+TEST_F(LinkWake, TimedWaitIsWokenAtItsEnd) {
+  StarteMitWecker();
+  uint64_t luEndProc = 0;
+  const uint64_t luStart = clock.NowMicros();
+  M().boMacheFahrt(TPunkt{0, 0, 0, 0.3}, cNoEditWarte, [&] { luEndProc = clock.NowMicros(); });
+  ASSERT_TRUE(M().boSollWarten);
+  ASSERT_TRUE(boWeckeBis([&] { return luEndProc != 0; }, 1'000'000));
+  EXPECT_GE(luEndProc - luStart, 300'000u);
+  EXPECT_LE(luEndProc - luStart, 301'000u);
+}
+
+// A job of three passes of short lines under the extra calls: every reply
+// meets its own tag (no message), the end procedures chain to the job's end,
+// and the machine's positions are the box's.
+TEST_F(LinkWake, JobOfShortMovesKeepsTagsInStepAndPositionsEqual) {
+  StarteMitWecker();
+  std::vector<std::string> asJob = {"IN;", "PU0,0;"};
+  for (int i = 1; i <= 60; ++i) asJob.push_back("PD" + std::to_string(i * 8) + "," + std::to_string((i % 2) * 8) + ";");
+  asJob.push_back("PU0,0;");
+  LadeJob(asJob);
+  ASSERT_TRUE(form->ButtonStart.Enabled());
+  std::array<int32_t, 4> aloVorher = M().aloMotorPos;
+  std::array<int64_t, 4> aloBoxVorher{};
+  for (int i = 0; i < 4; ++i) aloBoxVorher[i] = box->loPosition(i);
+  const uint64_t luFahrtenVorher = zeuge->luFahrten();
+  iExtra = 0;
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boWeckeBis([&] { return M().iFahrzustand() == cKeineFahrt && form->ButtonStart.Enabled(); },
+                         3'000'000'000));
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+  EXPECT_GE(zeuge->luFahrten() - luFahrtenVorher, 3u * 60u);
+  EXPECT_GT(iExtra, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(M().aloMotorPos[i] - aloVorher[i], box->loPosition(i) - aloBoxVorher[i]) << i;
+  WeckeFuer(500'000);
+  EXPECT_LE(M().sSollEmpf.size(), 2u);  // only the last poll's tags wait
+}
+
+}  // namespace
