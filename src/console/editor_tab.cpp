@@ -5,6 +5,7 @@
 
 #include "console/form.h"
 #include "job/editor_file.h"
+#include "job/import.h"
 #include "machine/messages.h"
 #include "platform/edition_options.h"
 
@@ -59,10 +60,26 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
     services_.dialogs->MessageDlg(csDateiFehler + Filename, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
     return;
   }
+  BieteImportAn(asZeilen);
   Label45.SetCaption(sOhnePfad(Filename));
   Memo2.SetLines(asZeilen);
   ButtonRepaint3Click(&ButtonRepaint3);
   ButtonrepaintClick(&Buttonrepaint);
+}
+
+// A file from another program that the line reader would misread (several
+// HPGL commands on a line, an Excellon header with units) is offered for
+// conversion; Yes loads the converted text, the file on disk stays as it is.
+void TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
+  std::string sText;
+  for (const std::string& z : asZeilen) (sText += z) += '\n';
+  const TImportArt iArt = iImportNoetig(sText);
+  if (iArt == TImportArt::keine) return;
+  const std::string& sFrage = iArt == TImportArt::Hpgl ? Message35 : Message36;
+  if (services_.dialogs->MessageDlg(sFrage, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
+      TModalResult::mrYes)
+    return;
+  asZeilen = WandleUm(sText).Zeilen();
 }
 
 // Saving writes in the encoding the file was opened with (UTF-8 before any open),

@@ -14,7 +14,7 @@ struct TMeldung {
 };
 
 // One row per entry: where it lives, German, English (texts exactly as shown to the operator).
-const std::array<TMeldung, 39> atMeldungen{{
+const std::array<TMeldung, 41> atMeldungen{{
     {&Message2, "Falsche Version beim Lesen der Maschinenparameter",
      "Wrong version of machine parameters"},
     {&Message3, "Fehler bei Einlesen der Parameter",
@@ -93,6 +93,19 @@ const std::array<TMeldung, 39> atMeldungen{{
      "Key \"pause\" activated. Please press ok."},
     {&Message34, "Du brauchst QV USB-Box!",
      "You need QV USB-Box!"},
+    // The import question when a file from another program is opened.
+    {&Message35,
+     "Die Datei enthält HPGL-Befehle, die das Programm so nicht liest (mehrere Befehle in einer Zeile, "
+     "Koordinatenlisten, Skalierung). Soll sie in die Form mit einem Befehl je Zeile umgewandelt werden? "
+     "Die Datei selbst bleibt unverändert.",
+     "The file holds HPGL commands this program does not read as they stand (several commands on a line, "
+     "coordinate lists, scaling). Convert it into one command per line? The file itself stays unchanged."},
+    {&Message36,
+     "Die Bohrdatei hat Kopf, Einheiten oder Koordinaten, die das Programm so nicht liest (METRIC oder INCH, "
+     "Dezimalzahlen, einstellige Werkzeugnummern). Soll sie umgewandelt werden? Die Datei selbst bleibt "
+     "unverändert.",
+     "The drill file has a header, units or coordinates this program does not read as they stand (METRIC or "
+     "INCH, decimals, one-digit tool numbers). Convert it? The file itself stays unchanged."},
 }};
 
 }  // namespace
@@ -136,6 +149,8 @@ std::string Message31;
 std::string Message32;
 std::string Message33;
 std::string Message34;
+std::string Message35;
+std::string Message36;
 
 void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {

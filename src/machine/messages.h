@@ -49,3 +49,5 @@ extern std::string Message31;
 extern std::string Message32;
 extern std::string Message33;
 extern std::string Message34;
+extern std::string Message35;  // import question, HPGL
+extern std::string Message36;  // import question, Excellon

@@ -136,3 +136,39 @@ TEST_F(Fenster, EditorEmulationWaitGivesTheTimerInterval) {
     EXPECT_EQ(form->MyMachine->iEmul, cMachEmulS3);
   }
 }
+
+// A file from another program is offered for conversion: Yes shows the
+// converted text in the editor and the job, No loads it as it is; the file on
+// disk is left alone either way, and a file the reader reads right is not asked about.
+TEST_F(Fenster, OpenOffersToConvertFilesFromOtherPrograms) {
+  const std::string sFremd = "IN;SP1;PU0,0;PD400,0,400,400;PU;\r\n";
+  struct TFall {
+    const char* sName;
+    std::string sInhalt;
+    std::vector<TModalResult> aAntworten;
+    size_t iFragen;
+    std::string sMemo;
+  };
+  const TFall aFaelle[] = {
+      {"yes", sFremd, {TModalResult::mrYes}, 1, "PU;\r\nPU0,0;\r\nPD400,0;\r\nPD400,400;\r\nPU;"},
+      {"no", sFremd, {TModalResult::mrNo}, 1, "IN;SP1;PU0,0;PD400,0,400,400;PU;"},
+      {"as read", csJob, {}, 0, "PU0,0;\r\nPD400,0;\r\nPD400,400;"},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sName);
+    dialogs.Clear();
+    SchreibeDatei("fremd.plt", f.sInhalt);
+    for (TModalResult r : f.aAntworten) dialogs.Answer(r);
+    dialogs.ChooseOpen(Pfad("fremd.plt"));
+    form->ButtonladeProgramm.Click();
+    ASSERT_EQ(dialogs.aMessages.size(), f.iFragen);
+    if (f.iFragen) {
+      EXPECT_EQ(dialogs.aMessages[0].sText, Message35);
+      EXPECT_EQ(dialogs.aMessages[0].iButtons, TMsgDlgButtons::mbYesNo);
+    }
+    EXPECT_EQ(form->Memo2.Text(), f.sMemo);
+    EXPECT_EQ(form->Memo1.Text(), form->Memo2.Text());
+    std::ifstream in(Pfad("fremd.plt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.sInhalt);
+  }
+}
