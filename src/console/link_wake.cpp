@@ -20,6 +20,24 @@ int iHex(char c) {
 
 }  // namespace
 
+bool TLinkZeuge::SetCommTimeouts(THandle h, const TCommTimeouts& t) {
+  rTimeouts_ = t;
+  return link_.SetCommTimeouts(h, t);
+}
+
+// A read that is not to wait runs with a read time-out of 0 and the link's
+// own time-outs back in place at once.
+bool TLinkZeuge::ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) {
+  if (!fnOhneWarten || !fnOhneWarten()) return link_.ReadFile(h, p, iMax, iGot);
+  TCommTimeouts rSofort = rTimeouts_;
+  rSofort.ReadTotalTimeoutMultiplier = 0;
+  rSofort.ReadTotalTimeoutConstant = 0;
+  if (!link_.SetCommTimeouts(h, rSofort)) return link_.ReadFile(h, p, iMax, iGot);
+  const bool boOk = link_.ReadFile(h, p, iMax, iGot);
+  link_.SetCommTimeouts(h, rTimeouts_);
+  return boOk;
+}
+
 // The queue is written whole, so a move command arrives here in one piece:
 // "P", the hard divider in two hex digits, the binary divider "A".."L"
 // (2^0 .. 2^11). "P96B...": 0x96 x 2 = 300 ticks = 25 us per interrupt.
@@ -55,6 +73,8 @@ uint64_t TLinkWake::luFahrtEnde() const {
   const uint64_t luTakte = static_cast<uint64_t>(m_.loNextInterrupts) * z_.luTakteProInterrupt();
   return z_.luFahrtGesendet() + (luTakte + cTakteProMicro - 1) / cTakteProMicro;
 }
+
+bool TLinkWake::boLesenOhneWarten() const { return m_.iStatus == CommIsOpen && !m_.sWerdeSenden.empty(); }
 
 uint64_t TLinkWake::luFaellig(bool boBytesDa) const {
   if (m_.iEmul != cNoEmul || m_.iStatus != CommIsOpen || !m_.boIsConnect) return cNie;

@@ -36,8 +36,8 @@ class TLinkZeuge : public ISerialLink {
   THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
   bool GetCommState(THandle h, TDcb& dcb) override { return link_.GetCommState(h, dcb); }
   bool SetCommState(THandle h, const TDcb& dcb) override { return link_.SetCommState(h, dcb); }
-  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return link_.SetCommTimeouts(h, t); }
-  bool ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) override { return link_.ReadFile(h, p, iMax, iGot); }
+  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override;
+  bool ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) override;
   bool WriteFile(THandle h, const char* p, size_t iLen, size_t& iWritten) override;
   void CloseHandle(THandle h) override {
     link_.CloseHandle(h);
@@ -48,6 +48,9 @@ class TLinkZeuge : public ISerialLink {
   // Called after every successful write (the last thing a protocol step does)
   // and when the port is closed.
   std::function<void()> fnNachSchritt;
+  // Asked before every read: true lets the read return at once with what has
+  // arrived instead of waiting its up to 10 ms (TLinkWake::boLesenOhneWarten).
+  std::function<bool()> fnOhneWarten;
 
   // --- what the wire showed, clock times in us ---
   uint64_t luSchrift() const { return luSchrift_; }            // last write
@@ -60,6 +63,7 @@ class TLinkZeuge : public ISerialLink {
  private:
   ISerialLink& link_;
   IClock& clock_;
+  TCommTimeouts rTimeouts_{};  // as the link set them
   uint64_t luSchrift_ = 0;
   uint64_t luFahrt_ = 0;
   uint64_t luTakte_ = 0;
@@ -92,6 +96,10 @@ class TLinkWake {
   // True when arriving bytes would bring the next Kontakt forward, so the
   // port is worth watching.
   bool boBytesZaehlen() const { return luFaellig(true) < luFaellig(false); }
+  // True when commands wait in the send queue (a released jog button's stop,
+  // an output): the read in front of their write then does not wait, so they
+  // are on the wire within the call that was made to send them.
+  bool boLesenOhneWarten() const;
   // Predicted clock time (us) at which the running move ends by itself; cNie
   // when no move runs, it ends on an input, or a stop was sent.
   uint64_t luFahrtEnde() const;

@@ -15,8 +15,36 @@ constexpr uint64_t cTimerMicros = 55000;
 // 10 mm lines: 400 HPGL units of 0.025 mm.
 const std::vector<std::string> asDreiLinien = {"IN;", "PU0,0;", "PD400,0;", "PD400,400;", "PU0,0;"};
 
+// Between the watcher and the bench's link: the read time-out each read ran with.
+class TLeseMitschnitt : public ISerialLink {
+ public:
+  TLeseMitschnitt(ISerialLink& link, InProcLink& inproc) : link_(link), inproc_(inproc) {}
+  uint32_t lwLetzteLeseFrist = 0;
+
+  bool OpenDeviceList() override { return link_.OpenDeviceList(); }
+  void CloseDeviceList() override { link_.CloseDeviceList(); }
+  bool ReadDeviceCount(int32_t& lo) override { return link_.ReadDeviceCount(lo); }
+  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return link_.ReadDevicePath(i, s, n); }
+  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return link_.ReadPortName(d, s, n); }
+  THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
+  bool GetCommState(THandle h, TDcb& d) override { return link_.GetCommState(h, d); }
+  bool SetCommState(THandle h, const TDcb& d) override { return link_.SetCommState(h, d); }
+  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return link_.SetCommTimeouts(h, t); }
+  bool ReadFile(THandle h, char* p, size_t n, size_t& got) override {
+    lwLetzteLeseFrist = inproc_.LastTimeouts().ReadTotalTimeoutConstant;
+    return link_.ReadFile(h, p, n, got);
+  }
+  bool WriteFile(THandle h, const char* p, size_t n, size_t& w) override { return link_.WriteFile(h, p, n, w); }
+  void CloseHandle(THandle h) override { link_.CloseHandle(h); }
+
+ private:
+  ISerialLink& link_;
+  InProcLink& inproc_;
+};
+
 class LinkWake : public Werkbank {
  protected:
+  std::unique_ptr<TLeseMitschnitt> lese;
   std::unique_ptr<TLinkZeuge> zeuge;
   std::unique_ptr<TLinkWake> wake;
   uint64_t luTimer = 0;
@@ -26,10 +54,12 @@ class LinkWake : public Werkbank {
 
   void StarteMitWecker() {
     SchreibeKonfig();
-    zeuge = std::make_unique<TLinkZeuge>(*link, clock);
+    lese = std::make_unique<TLeseMitschnitt>(*link, *inproc);
+    zeuge = std::make_unique<TLinkZeuge>(*lese, clock);
     form = std::make_unique<TForm1>(services, *zeuge, dir.string());
     form->Show();
     wake = std::make_unique<TLinkWake>(M(), *zeuge, clock);
+    zeuge->fnOhneWarten = [this] { return wake->boLesenOhneWarten(); };
     luTimer = clock.NowMicros() + cTimerMicros;
     ASSERT_TRUE(boWeckeBis([&] { return M().boIsConnect && M().byPicVersion != 0; }, 5'000'000));
     WeckeFuer(500'000);
@@ -135,8 +165,9 @@ TEST_F(LinkWake, SearchMoveIsPolledEveryMillisecondAndStopsWithinTwo) {
   EXPECT_TRUE(dialogs.aMessages.empty());
 }
 
-// Releasing a jog button writes the stop in the same call; then the end is
-// the box's to tell, so bytes arriving trigger the step that sees its "p".
+// Releasing a jog button writes the stop in the same call, whose read in
+// front of it does not wait; then the end is the box's to tell, so bytes
+// arriving trigger the step that sees its "p".
 TEST_F(LinkWake, JogReleaseSendsTheStopAtOnceAndBytesEndIt) {
   StarteMitWecker();
   const int32_t loVorher = M().aloMotorPos[0];
@@ -144,8 +175,11 @@ TEST_F(LinkWake, JogReleaseSendsTheStopAtOnceAndBytesEndIt) {
   DrueckeMaus(form->ButtonR);
   ASSERT_TRUE(boWeckeBis([&] { return box->boFaehrt(); }, 1'000'000));
   WeckeFuer(300'000);
+  EXPECT_EQ(lese->lwLetzteLeseFrist, 10u);
   LasseMausLos(form->ButtonR);
   EXPECT_EQ(zeuge->luStopGesendet(), clock.NowMicros());
+  EXPECT_EQ(lese->lwLetzteLeseFrist, 0u);
+  EXPECT_EQ(inproc->LastTimeouts().ReadTotalTimeoutConstant, 10u);  // the link's own again
   EXPECT_EQ(wake->luFahrtEnde(), TLinkWake::cNie);
   EXPECT_EQ(wake->luFaellig(false), TLinkWake::cNie);
   EXPECT_EQ(wake->luFaellig(true), zeuge->luSchrift() + TLinkWake::cBytesAbstandMicros);

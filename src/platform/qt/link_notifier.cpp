@@ -12,9 +12,13 @@ TLinkWecker::TLinkWecker(TMachine& m, TLinkZeuge& zeuge, IClock& clock, QObject*
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { Wecke(); });
   zeuge_.fnNachSchritt = [this] { PlaneArm(); };
+  zeuge_.fnOhneWarten = [this] { return wake_.boLesenOhneWarten(); };
 }
 
-TLinkWecker::~TLinkWecker() { zeuge_.fnNachSchritt = nullptr; }
+TLinkWecker::~TLinkWecker() {
+  zeuge_.fnNachSchritt = nullptr;
+  zeuge_.fnOhneWarten = nullptr;
+}
 
 // The write is the last thing of a protocol step, but the step may still be
 // running (an end procedure, a message box): arm once control is back in the
