@@ -97,6 +97,18 @@ int main(int argc, char** argv) {
   std::printf("after load: queued event at most %lld ms, jog key %lld ms; rss %ld KiB, peak %ld KiB\n",
               static_cast<long long>(msMax), static_cast<long long>(msJog), RssKiB("VmRSS"), RssKiB("VmHWM"));
 
+  // The parts of a load, each again on its own.
+  auto fnZeit = [&](const char* sWas, auto fn) {
+    QElapsedTimer z;
+    z.start();
+    fn();
+    std::printf("  %s: %lld ms\n", sWas, static_cast<long long>(z.elapsed()));
+  };
+  fnZeit("redraw program preview", [&] { form.ButtonrepaintClick(nullptr); });
+  fnZeit("redraw editor preview (and copy to the job memo)", [&] { form.ButtonRepaint3Click(nullptr); });
+  fnZeit("copy the text into the editor memo", [&] { form.Memo2.SetText(form.Memo1.Text() + " "); });
+  fnZeit("events afterwards", [&] { QApplication::processEvents(); });
+
   auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
   for (int i = 0; i < tabs->count(); ++i) {
     tabs->setCurrentIndex(i);

@@ -43,6 +43,9 @@ VellomatWindow::VellomatWindow(TForm1& f) : f_(f), version_(f) {
   BuildSplash();
   pWindow_->setMinimumSize(ciFensterMinBreite, ciFensterMinHoehe);
   pWindow_->installEventFilter(this);
+  // A preview drawing is a million line steps at most: the image widgets are
+  // told once per event-loop turn, not once per step.
+  for (TImage* img : {&f_.ImageVorschauS1, &f_.ImageVorschauS3}) CoalesceCanvas(*img);
   // The preview frames are re-scaled whenever the console lays them out anew.
   for (TControl* c : std::initializer_list<TControl*>{&f_.Panel6, &f_.Panel7, &f_.ImageVorschauS1, &f_.Panel5,
                                                       &f_.Panel8, &f_.ImageVorschauS3})
@@ -58,6 +61,23 @@ void VellomatWindow::Watch(TControl& c, void (VellomatWindow::*pFn)()) {
   c.OnModelChanged = [this, fnAlt, pFn](TChange ch) {
     if (fnAlt) fnAlt(ch);
     if (ch == TChange::Bounds) (this->*pFn)();
+  };
+}
+
+void VellomatWindow::CoalesceCanvas(TImage& img) {
+  auto fnAlt = img.OnModelChanged;
+  auto pOffen = std::make_shared<bool>(false);
+  img.OnModelChanged = [this, fnAlt, pOffen](TChange ch) {
+    if (ch != TChange::Canvas) {
+      if (fnAlt) fnAlt(ch);
+      return;
+    }
+    if (*pOffen) return;
+    *pOffen = true;
+    QTimer::singleShot(0, pWindow_, [fnAlt, pOffen] {
+      *pOffen = false;
+      if (fnAlt) fnAlt(TChange::Canvas);
+    });
   };
 }
 

@@ -45,6 +45,7 @@ class VellomatWindow : public QObject {
   void Resized(int iBreite, int iHoehe);
   void ScalePreview(TControl& rahmen, TControl& innen, TControl& bild);
   void Watch(TControl& c, void (VellomatWindow::*pFn)());
+  void CoalesceCanvas(class TImage& img);
   void ScalePreviews();
   QLabel* Picture(QWidget* pParent, const class QPixmap& p, int x, int y);
 
