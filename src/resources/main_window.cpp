@@ -149,6 +149,9 @@ void VellomatWindow::Dress() {
 
 void VellomatWindow::BuildSplash() {
   TSplash& s = f_.Splash;
+  // Binding shows the window at once and re-parenting hides it again, which
+  // the form would follow: whether it is to be shown is taken now.
+  boSplash_ = s.boOffen && s.Fenster.Visible();
   s.Label1.SetBounds(300, 24, 360, 26);
   s.Label2.SetBounds(300, 52, 360, 22);
   s.LabelHinweis.SetBounds(300, 84, 360, 40);
@@ -185,8 +188,9 @@ void VellomatWindow::Show() {
     pWindow_->move(r.center() - QPoint(pWindow_->width() / 2, pWindow_->height() / 2));
   }
   pWindow_->show();
-  if (f_.Splash.boOffen && f_.Splash.Fenster.Visible()) {
+  if (boSplash_ && f_.Splash.boOffen) {
     pSplash_->move(pWindow_->geometry().center() - QPoint(ciSplashB / 2, ciSplashH / 2));
+    f_.Splash.Fenster.Show();
     pSplash_->show();
     pSplash_->raise();
   }

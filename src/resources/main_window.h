@@ -57,4 +57,5 @@ class VellomatWindow : public QObject {
   std::vector<QWidget*> aDigital_;
   std::vector<QWidget*> aMemoViews_;
   double reFaktor_ = 1.0;
+  bool boSplash_ = false;
 };

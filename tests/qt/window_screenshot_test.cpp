@@ -104,10 +104,15 @@ TEST_F(WindowShots, EditorTabWithALoadedFileAndTheWiringDiagrams) {
 
 TEST_F(WindowShots, SplashAndAResizedWindow) {
   Open();
+  // The splash sits above the window until its own timer hides it.
+  EXPECT_TRUE(window->SplashWidget()->isVisible());
+  EXPECT_TRUE(window->SplashWidget()->isWindow());
   QPixmap p = window->SplashWidget()->grab();
   EXPECT_EQ(p.size(), QSize(678, 369));
   p.save(ShotDir() + "/splash.png");
-  window->SplashWidget()->hide();
+  form->Splash.Timer1.Fire();
+  EXPECT_FALSE(window->SplashWidget()->isVisible());
+  EXPECT_FALSE(form->Splash.Timer1.Enabled());
   LoadJob("demo_rahmen.plt");
   window->Widget()->resize(1600, 1000);
   QApplication::processEvents();
