@@ -14,13 +14,13 @@ constexpr char cTagEingang = 0x40;  // input-state poll and its tag
 constexpr uint32_t cWarteSpanne = 1000000;  // ms: tick differences below this count as "reached"
 constexpr int64_t cFix = 65536;             // the box's 16.16 fixed point
 
-// The idle poll adds two tags. It is queued only while the tag queue holds at
-// most cPollTagsMax tags before it, which keeps 13 - 2 - 4 = 7 tags free for
-// what other parts queue: a move with its up to five output letters ("+" each)
-// and "s", and a stop ("u"). A silent box therefore stops being polled after
-// two unanswered polls instead of filling the queue, and no command has to
+// The idle poll adds two tags. It is queued only while no reply is awaited,
+// which keeps 13 - 2 = 11 tags free for what other parts queue: a move with
+// its output letters (four directions, up to four steps, ready: nine "+") and
+// "s", and a stop ("u"): 10 + 1 = 11 at the most. A slow or silent
+// box is therefore never polled faster than it answers, and no command has to
 // lose its tag; a command that still does not fit is not queued at all.
-constexpr size_t cPollTagsMax = 4;
+constexpr size_t cPollTagsMax = 0;
 
 // The box answers every command at once (a move's end "p" has no tag). When
 // tags are waiting and nothing has crossed the link for this long, their

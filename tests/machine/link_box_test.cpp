@@ -67,7 +67,7 @@ TEST_F(LinkBoxTest, SilentBoxThenAnsweringAgainKeepsTagsInStep) {
     pump();
     ASSERT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
   }
-  EXPECT_EQ(m.sSollEmpf, "@x@x@x");  // polling stopped instead of filling the queue
+  EXPECT_EQ(m.sSollEmpf, "@x");  // no poll while a reply is awaited
   box.SetzeStumm(false);
   // After a second without traffic the lost replies' tags are given up and
   // polling resumes; every later reply meets its own tag.

@@ -84,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, ParserTable,
     ::testing::Values(
         TParseFall{"InputAndStatusInOneRead", "@x", {"@x0000ff"}, "@x", 256, 0x40, 0},
-        TParseFall{"StatusSplitOverTwoReads", "x", {"x00", "00ff"}, "@x@x", 256, 0, 0},
+        TParseFall{"StatusSplitOverTwoReads", "x", {"x00", "00ff"}, "@x", 256, 0, 0},
         TParseFall{"StatusAllOnesIsZeroLeft", "x", {"xffffff"}, "@x", 0, 0, 0},
         TParseFall{"SensorBitInput", "@", {"`"}, "@x", -1, 0x60, 0},
-        TParseFall{"UpperCaseHexIsUnexpected", "x", {"x0000FF"}, "x@x", -1, 0, 7},
+        TParseFall{"UpperCaseHexIsUnexpected", "x", {"x0000FF"}, "x", -1, 0, 7},
         TParseFall{"StatusWithoutTagIsUnexpected", "", {"x0000ff"}, "@x", -1, 0, 7},
-        TParseFall{"InputWhenStatusExpected", "x", {"@"}, "x@x", -1, 0, 1},
-        TParseFall{"Acknowledgements", "+uu+", {"+U", "U+"}, "@x@x", -1, 0, 0}),
+        TParseFall{"InputWhenStatusExpected", "x", {"@"}, "x", -1, 0, 1},
+        TParseFall{"Acknowledgements", "+uu+", {"+U", "U+"}, "@x", -1, 0, 0}),
     [](const ::testing::TestParamInfo<TParseFall>& i) { return std::string(i.param.sName); });
 
 TEST_F(ProtocolTest, UnexpectedByteShowsMessageAndByte) {
@@ -204,8 +204,7 @@ TEST_F(ProtocolTest, EndInputActiveInFirstInputStateAfterAcceptStopsTheMove) {
   link.sGeschrieben.clear();
   Schritt("Axfffff0");  // 'A' = 0x41: same input byte as before
   EXPECT_EQ(link.sGeschrieben, "p");
-  EXPECT_EQ(m.sSollEmpf, "@xu");
-  Schritt("@xfffff0");
+  EXPECT_EQ(m.sSollEmpf, "u");  // no poll while the stop's reply is awaited
   Schritt("u000100");
   Schritt("p");
   EXPECT_EQ(iEnden, 1);  // the move's own end procedure, kept by the stop
@@ -275,10 +274,11 @@ TEST_F(ProtocolTest, SilentBoxNeverOverflowsTheTagQueue) {
     Schritt("");
     ASSERT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
   }
-  EXPECT_EQ(m.sSollEmpf, "@x@x@x");
-  EXPECT_EQ(link.sGeschrieben, "@s@s@s");
-  // A move with its outputs and a stop still find room for all their tags.
-  EXPECT_TRUE(m.boQueueBefehl("ABCDI", "+++++"));
+  EXPECT_EQ(m.sSollEmpf, "@x");
+  EXPECT_EQ(link.sGeschrieben, "@s");
+  // A four-axis move with all its outputs and a stop still find room for all
+  // their tags.
+  EXPECT_TRUE(m.boQueueBefehl("ABCDEFGHI", "+++++++++"));
   EXPECT_TRUE(m.boQueueBefehl("P96B5060705B001F40M000000M000000M000000", "s"));
   EXPECT_TRUE(m.boQueueBefehl("p", "u"));
   EXPECT_EQ(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
@@ -287,9 +287,9 @@ TEST_F(ProtocolTest, SilentBoxNeverOverflowsTheTagQueue) {
   EXPECT_FALSE(m.boQueueBefehl("J", "+"));
   EXPECT_EQ(m.sWerdeSenden, sVorher);
   // When the box speaks again, every reply finds its own tag.
-  Schritt("@x000000@x0");
-  Schritt("00000@x000000");
-  Schritt("+++++s");
+  Schritt("@x0");
+  Schritt("00000+");
+  Schritt("++++++++s");
   for (int i = 0; i < 5; ++i) Schritt("");
   EXPECT_TRUE(d.dialogs.aMeldungen.empty());
   EXPECT_EQ(m.sSollEmpf.substr(0, 1), "u");
