@@ -1,0 +1,316 @@
+// The machine link against a simulated box that misbehaves: unplugged during a
+// move, late or byte-by-byte replies, a box that goes silent, a failed write,
+// and garbage between replies. Everything runs on a virtual clock.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "boxsim/box.h"
+#include "boxsim/inproc_link.h"
+#include "machine/machine.h"
+#include "machine/messages.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+
+namespace {
+
+// The in-process link with bytes slipped in between two replies. It fetches
+// all the box has ready; the box makes whole replies, so the end of that is
+// always a reply boundary, and the bytes to slip in go there.
+class StoerLink : public InProcLink {
+ public:
+  using InProcLink::InProcLink;
+  std::string sEinschub;
+  bool ReadFile(THandle h, char* pBuf, size_t iMax, size_t& iGot) override {
+    if (sEinschub.empty() && sVorrat_.empty()) return InProcLink::ReadFile(h, pBuf, iMax, iGot);
+    char ac[64];
+    for (size_t n = 1; n > 0;) {
+      if (!InProcLink::ReadFile(h, ac, sizeof ac, n)) return false;
+      sVorrat_.append(ac, n);
+    }
+    sVorrat_ += sEinschub;
+    sEinschub.clear();
+    iGot = std::min(iMax, sVorrat_.size());
+    sVorrat_.copy(pBuf, iGot);
+    sVorrat_.erase(0, iGot);
+    return true;
+  }
+
+ private:
+  std::string sVorrat_;
+};
+
+class LinkFaultTest : public ::testing::Test {
+ protected:
+  VirtualClock clock{2000000};
+  ScriptedDialogs dialogs;
+  FixedSystem system{','};
+  TServices services{&clock, &dialogs, nullptr, &system};
+  TBoxSim box{clock};
+  StoerLink link{box};
+  IMachineHost host;
+  TMachine m{services, link, host, "/nonexistent-robustness-dir/position.cfg"};
+
+  void SetUp() override {
+    // 800 steps per mm, 10 mm/s at most, a 200-step ramp; the default wiring.
+    for (auto& P : m.areMotorParameter) {
+      P.fill(0);
+      P[cEditSrProUm] = 200;
+      P[cEditMicroSr] = 8;
+      P[cEditSpindelSt] = 2;
+      P[cEditRampe] = 200;
+      P[cEditVmax] = 10;
+      P[cEditVstart] = 1;
+      P[cEditVarbeit] = 1;
+      P[cEditAchse] = 200;
+    }
+    const uint16_t aAus[][2] = {{cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3},
+                                {cOutRichtungY, 4}, {cOutTaktZ, 5}, {cOutRichtungZ, 6}, {cOutTaktA, 7},
+                                {cOutRichtungA, 8}};
+    for (const auto& a : aAus) m.SetzeOutput(a[0], a[1], false);
+  }
+
+  // One main-loop tick: Kontakt, then the clock moves on.
+  void Tick(uint64_t luMillis = 10) {
+    m.Kontakt();
+    clock.AdvanceMillis(luMillis);
+  }
+  bool boBereit() const { return m.boIsConnect && m.byPicVersion >= 4 && m.sSollEmpf.find('v') == std::string::npos; }
+  void Verbinde() {
+    for (int i = 0; i < 500 && !boBereit(); ++i) Tick();
+    ASSERT_TRUE(boBereit()) << "status " << int(m.iStatus);
+  }
+  // Starts a rapid move to the target and runs the main loop until its end
+  // procedure has run; false when it did not end within iMaxTicks.
+  bool boFahre(const TPunkt& ziel, int iMaxTicks = 3000, uint64_t luMillis = 10) {
+    bool boFertig = false;
+    if (!m.boMacheFahrt(ziel, cEditVmax, [&boFertig] { boFertig = true; })) {
+      ADD_FAILURE() << "move refused: state " << int(m.iFahrzustand()) << ", tags "
+                    << ::testing::PrintToString(m.sSollEmpf) << ", to send " << ::testing::PrintToString(m.sWerdeSenden) << " ready " << m.aboLastAusgabe[cOutBereit];
+      return false;
+    }
+    for (int i = 0; i < iMaxTicks && !boFertig; ++i) Tick(luMillis);
+    return boFertig;
+  }
+  void ErwartePositionWieBox() {
+    for (int i = 0; i < cMotorZahl; ++i) EXPECT_EQ(m.aloMotorPos[i], box.loPosition(i)) << "axis " << i;
+  }
+  // The queues stay within their sizes after every call.
+  void ErwarteQueuesInGrenzen() {
+    EXPECT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
+    EXPECT_LE(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax);
+  }
+};
+
+TEST_F(LinkFaultTest, UnplugDuringMoveDropsItsStepsAndReconnects) {
+  Verbinde();
+  ASSERT_TRUE(boFahre({1, 0, 0, 0}));
+  EXPECT_EQ(m.sStatus(), "Bereit, Version 10");
+  const auto aloVorher = m.aloMotorPos;
+  const int64_t loBoxVorher = box.loPosition(0);
+
+  bool boEnde = false;
+  ASSERT_TRUE(m.boMacheFahrt({20, 0, 0, 0}, cEditVmax, [&boEnde] { boEnde = true; }));
+  for (int i = 0; i < 200 && !(m.iFahre == cVolleFahrt && box.loPosition(0) > loBoxVorher + 800); ++i) Tick();
+  ASSERT_EQ(m.iFahre, cVolleFahrt);
+  link.Unplug();
+  const int64_t loBoxStand = box.loPosition(0);
+
+  m.Kontakt();
+  EXPECT_TRUE(m.boStatusNeu());
+  EXPECT_EQ(m.sStatus(), "Nicht initialisiert");
+  EXPECT_TRUE(m.boConnectNeu());
+  EXPECT_FALSE(m.boConnect());
+  m.Kontakt();
+  EXPECT_EQ(m.sStatus(), "Nicht eingesteckt");
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_EQ(m.sStatus(), "Nicht eingesteckt");
+  EXPECT_FALSE(boEnde);
+  EXPECT_EQ(m.aloMotorPos, aloVorher);
+  EXPECT_TRUE(m.boKontaktfrei);
+
+  link.Replug();
+  Verbinde();
+  EXPECT_EQ(m.sStatus(), "Bereit, Version 10");
+  EXPECT_FALSE(boEnde);
+  EXPECT_EQ(m.aloMotorPos, aloVorher) << "the interrupted move is not counted";
+  EXPECT_EQ(box.loPosition(0), loBoxStand);
+
+  // A new move runs in full: program and box move by the same steps.
+  ASSERT_TRUE(boFahre({2, 1, 0, 0}));
+  EXPECT_EQ(m.aloMotorPos[0] - aloVorher[0], box.loPosition(0) - loBoxStand);
+  EXPECT_EQ(m.aloMotorPos[1], box.loPosition(1));
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+struct TLangsamFall {
+  const char* sName;
+  uint64_t luVerzugMicros;
+  bool boEinzelbytes;
+  uint64_t luTickMillis;
+};
+
+void PrintTo(const TLangsamFall& f, std::ostream* os) { *os << f.sName; }
+
+class SlowBoxTest : public LinkFaultTest, public ::testing::WithParamInterface<TLangsamFall> {};
+
+TEST_P(SlowBoxTest, MovesCompleteAndPositionsMatchTheBox) {
+  const TLangsamFall& f = GetParam();
+  box.SetzeAntwortVerzug(f.luVerzugMicros);
+  box.SetzeEinzelbytes(f.boEinzelbytes);
+  Verbinde();
+  const TPunkt aZiele[] = {{1, 0, 0, 0}, {1, -2, 0, 0}, {-0.25, 0, 0, 0}, {0, 0, 0.5, 0}, {0, 0, 0, 1}};
+  for (const TPunkt& z : aZiele) {
+    ASSERT_TRUE(boFahre(z, 20000, f.luTickMillis)) << f.sName;
+    ErwartePositionWieBox();
+    ErwarteQueuesInGrenzen();
+  }
+  // A stop in the middle of a long move: the recount matches the box too.
+  bool boEnde = false;
+  ASSERT_TRUE(m.boMacheFahrt({30, 0, 0, 0}, cEditVmax, [&boEnde] { boEnde = true; }));
+  for (int i = 0; i < 50; ++i) Tick(f.luTickMillis);
+  ASSERT_TRUE(m.boBrecheFahrtAb([&boEnde] { boEnde = true; }));
+  for (int i = 0; i < 20000 && !boEnde; ++i) Tick(f.luTickMillis);
+  ASSERT_TRUE(boEnde);
+  ErwartePositionWieBox();
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+// A move of all axes queues up to nine output letters and the command, ten
+// tags; it must find room also while the replies of earlier polls are out, or
+// job control would skip that step of the job. Enable once the idle poll
+// waits for its replies (a poll every step leaves too few tags free).
+TEST_P(SlowBoxTest, DISABLED_MovesOfAllAxesStartedBetweenTicksAreNotRefused) {
+  const TLangsamFall& f = GetParam();
+  box.SetzeAntwortVerzug(f.luVerzugMicros);
+  box.SetzeEinzelbytes(f.boEinzelbytes);
+  Verbinde();
+  const TPunkt aZiele[] = {{1, -2, 0.5, 0}, {-1, 1, -0.5, 2}, {0, 0, 0, 0}};
+  for (const TPunkt& z : aZiele) {
+    // The operator starts the step between two main-loop ticks, while the
+    // replies of the last polls are still on their way.
+    for (int i = 0; i < 100 && m.sSollEmpf.empty(); ++i) Tick(f.luTickMillis);
+    ASSERT_TRUE(boFahre(z, 20000, f.luTickMillis)) << f.sName;
+    ErwartePositionWieBox();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, SlowBoxTest,
+                         ::testing::Values(TLangsamFall{"late", 200000, false, 10},
+                                           TLangsamFall{"single_bytes", 0, true, 10},
+                                           TLangsamFall{"late_single_bytes", 200000, true, 10},
+                                           TLangsamFall{"single_bytes_slow_loop", 0, true, 55}),
+                         [](const ::testing::TestParamInfo<TLangsamFall>& i) { return std::string(i.param.sName); });
+
+TEST_F(LinkFaultTest, SilentBoxKeepsQueuesBoundedAndTagsInStepAfterwards) {
+  Verbinde();
+  ASSERT_TRUE(boFahre({1, 0, 0, 0}));
+  box.SetzeStumm(true);
+  for (int i = 0; i < 2000; ++i) {
+    Tick();
+    ASSERT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax) << "call " << i;
+    ASSERT_LE(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax) << "call " << i;
+  }
+  box.SetzeStumm(false);
+  for (int i = 0; i < 200; ++i) Tick();
+  EXPECT_TRUE(m.boIsConnect);
+  ASSERT_TRUE(boFahre({2, 1, 0, 0})) << "tags " << ::testing::PrintToString(m.sSollEmpf);
+  ErwartePositionWieBox();
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.aMessages.size() << " messages, first "
+                                         << (dialogs.aMessages.empty() ? "" : dialogs.aMessages[0].sText);
+}
+
+TEST_F(LinkFaultTest, SilentDuringMoveThenAnswersAgain) {
+  Verbinde();
+  ASSERT_TRUE(m.boMacheFahrt({3, 0, 0, 0}, cEditVmax, LeerProc));
+  for (int i = 0; i < 5; ++i) Tick();
+  ASSERT_EQ(m.iFahre, cVolleFahrt);
+  box.SetzeStumm(true);  // the move runs on; its end report is lost
+  for (int i = 0; i < 500; ++i) {
+    Tick();
+    ASSERT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
+    ASSERT_LE(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax);
+  }
+  box.SetzeStumm(false);
+  for (int i = 0; i < 200; ++i) Tick();
+  // The polls are answered again, each by its own reply.
+  EXPECT_LE(m.sSollEmpf.size(), 2u) << ::testing::PrintToString(m.sSollEmpf);
+  EXPECT_EQ(m.loRestInterrupts, 0);  // the box reports no interrupts left
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+TEST_F(LinkFaultTest, FailedWriteLosesTheLinkAndItRecovers) {
+  Verbinde();
+  ASSERT_TRUE(boFahre({1, 0, 0, 0}));
+  link.FailNextWrite();
+  m.Kontakt();
+  EXPECT_EQ(m.iStatus, NoInit);
+  EXPECT_FALSE(m.boIsConnect);
+  EXPECT_EQ(m.sStatus(), "Nicht initialisiert");
+  Verbinde();
+  EXPECT_EQ(m.sStatus(), "Bereit, Version 10");
+  ASSERT_TRUE(boFahre({-1, 2, 0, 0}));
+  ErwartePositionWieBox();
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+TEST_F(LinkFaultTest, FailedWriteDuringMoveKeepsPositionsWithTheBox) {
+  Verbinde();
+  bool boEnde = false;
+  ASSERT_TRUE(m.boMacheFahrt({10, 0, 0, 0}, cEditVmax, [&boEnde] { boEnde = true; }));
+  for (int i = 0; i < 200 && !(m.iFahre == cVolleFahrt && box.loPosition(0) > 1600); ++i) Tick();
+  ASSERT_EQ(m.iFahre, cVolleFahrt);
+  link.FailNextWrite();  // the box keeps running; the reconnect's stop ends it
+  m.Kontakt();
+  ASSERT_FALSE(m.boIsConnect);
+  Verbinde();
+  for (int i = 0; i < 50; ++i) Tick();
+  EXPECT_FALSE(box.boFaehrt());
+  EXPECT_FALSE(boEnde);
+  // As after an unplug, the interrupted move is not counted, also not when the
+  // box's stop report and end report of it arrive after the reconnect.
+  EXPECT_EQ(m.aloMotorPos, (std::array<int32_t, 4>{0, 0, 0, 0}));
+  const int64_t loBoxStand = box.loPosition(0);
+  ASSERT_TRUE(boFahre({-1, 1, 0, 0}));
+  EXPECT_EQ(m.aloMotorPos[0], box.loPosition(0) - loBoxStand);
+  EXPECT_EQ(m.aloMotorPos[1], box.loPosition(1));
+}
+
+TEST_F(LinkFaultTest, GarbageBetweenRepliesIsReportedOnceEachAndTheLinkGoesOn) {
+  Verbinde();
+  ASSERT_TRUE(boFahre({1, 0, 0, 0}));
+  // A real message box runs timer events: Kontakt is called while it is open.
+  int iVerschachtelt = 0;
+  dialogs.OnShow = [&](const TRecordedMessage&) {
+    ++iVerschachtelt;
+    m.Kontakt();
+  };
+  const std::string sMuell = std::string("Z#\x01") + '\xff' + "q";
+  int iEingeschoben = 0;
+  bool boEnde = false;
+  ASSERT_TRUE(m.boMacheFahrt({5, 1, 0, 0}, cEditVmax, [&boEnde] { boEnde = true; }));
+  for (int i = 0, iLetzter = 0; i < 3000 && (!boEnde || iEingeschoben < static_cast<int>(sMuell.size())); ++i) {
+    if (iEingeschoben < static_cast<int>(sMuell.size()) && i - iLetzter >= 4) {
+      link.sEinschub += sMuell[iEingeschoben++];
+      iLetzter = i;
+    }
+    Tick();
+  }
+  ASSERT_EQ(iEingeschoben, static_cast<int>(sMuell.size()));
+  EXPECT_TRUE(boEnde);
+  ASSERT_EQ(dialogs.aMessages.size(), sMuell.size());
+  for (size_t k = 0; k < sMuell.size(); ++k) {
+    EXPECT_EQ(dialogs.aMessages[k].sText, "Unerwartete Rückgabe vom Modul: " + std::string(1, sMuell[k]));
+    EXPECT_EQ(dialogs.aMessages[k].iType, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(dialogs.aMessages[k].iButtons, TMsgDlgButtons::mbOK);
+  }
+  EXPECT_EQ(iVerschachtelt, static_cast<int>(sMuell.size()));
+  ASSERT_TRUE(boFahre({0, 0, 0, 0}));
+  ErwartePositionWieBox();
+  EXPECT_EQ(dialogs.aMessages.size(), sMuell.size());
+}
+
+}  // namespace
