@@ -97,6 +97,11 @@ void VellomatWindow::Dress() {
     v->Adopt(pAlt);
     aMemoViews_.push_back(v);
   }
+  // Sheets the edition does without (the earlier edition's second picture tab)
+  // have no tab.
+  if (auto* tabs = qobject_cast<QTabWidget*>(WidgetOf(f_.PageControl1)))
+    for (int i = 0; i < f_.PageControl1.PageCount(); ++i) tabs->setTabVisible(i, f_.PageControl1.Page(i)->Visible());
+
   // Program tab: the logo above the jog group.
   Picture(WidgetOf(f_.TabSheet1), LogoBild(312, 52), 8, 6);
 

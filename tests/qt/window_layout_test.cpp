@@ -47,6 +47,11 @@ TEST_F(WindowLayout, EveryControlHasAPlaceInEachEdition) {
     EXPECT_EQ(OutsideTheirParent(*form), std::vector<std::string>{}) << static_cast<int>(e);
     EXPECT_EQ(window->Widget()->size(), QSize(ciFensterBreite, ciFensterHoehe));
     EXPECT_EQ(window->Widget()->windowTitle(), "Vellomat USB");
+    // Two picture tabs, or one in the earlier edition, which starts on the settings tab.
+    auto* tabs = Widget<QTabWidget>(form->PageControl1);
+    EXPECT_EQ(tabs->isTabVisible(4), e != TEdition::Frueher);
+    EXPECT_EQ(tabs->currentIndex(), e == TEdition::Frueher ? 1 : 0);
+    EXPECT_EQ(Widget(form->GroupBoxAchseA)->isVisibleTo(Widget(form->GroupBoxMaschine)), e == TEdition::VierAchsen);
     Close();
   }
 }
