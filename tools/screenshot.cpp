@@ -19,6 +19,7 @@
 #include "boxsim/box.h"
 #include "boxsim/inproc_link.h"
 #include "console/form.h"
+#include "job/editor_file.h"
 #include "platform/edition.h"
 #include "platform/scripted_dialogs.h"
 #include "resources/demo_setup.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
   };
   fnZeit("redraw program preview", [&] { form.ButtonrepaintClick(nullptr); });
   fnZeit("redraw editor preview (and copy to the job memo)", [&] { form.ButtonRepaint3Click(nullptr); });
+  std::vector<std::string> asZeilen;
+  fnZeit("read the file", [&] { boLeseTextDatei(argv[2], TTextEncoding::Utf8, asZeilen); });
+  fnZeit("lines into the editor memo", [&] { form.Memo2.SetLines(asZeilen); });
   fnZeit("copy the text into the editor memo", [&] { form.Memo2.SetText(form.Memo1.Text() + " "); });
   fnZeit("events afterwards", [&] { QApplication::processEvents(); });
 
