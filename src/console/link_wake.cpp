@@ -94,7 +94,8 @@ uint64_t TLinkWake::luFaellig(bool boBytesDa) const {
   const uint64_t luBytes = boBytesDa ? z_.luSchrift() + cBytesAbstandMicros : cNie;
   const uint64_t luEnde = luFahrtEnde();
   if (luEnde == cNie) return luBytes;  // after a stop: its "u" and the "p"
-  const uint64_t luWecken = luEnde > cEndeFruehMicros ? luEnde - cEndeFruehMicros : 0;
+  const uint64_t luFrueh = boLeseWartet_ ? cEndeFruehMicros : 0;
+  const uint64_t luWecken = luEnde > luFrueh ? luEnde - luFrueh : 0;
   // Before the end the replies to the timer's polls change nothing; after the
   // end's own call, bytes are the late "p".
   if (z_.luSchrift() < luWecken) return luWecken;

@@ -89,6 +89,10 @@ class TLinkWake {
 
   TLinkWake(TMachine& m, const TLinkZeuge& zeuge, IClock& clock) : m_(m), z_(zeuge), clock_(clock) {}
 
+  // False for a link whose reads return at once (the in-process box): the end
+  // of a move is then woken at the predicted time itself, not 1 ms early.
+  void SetzeLeseWartet(bool bo) { boLeseWartet_ = bo; }
+
   // Clock time (us) of the next extra Kontakt, given whether bytes have
   // arrived on the port since the last one; cNie when the timer suffices.
   // A time in the past means at once.
@@ -108,4 +112,5 @@ class TLinkWake {
   TMachine& m_;
   const TLinkZeuge& z_;
   IClock& clock_;
+  bool boLeseWartet_ = true;
 };

@@ -135,6 +135,9 @@ TEST_F(LinkWake, MoveEndIsWokenAtItsPredictedEnd) {
   EXPECT_EQ(wake->luFahrtEnde(), luBoxEnde);
   EXPECT_EQ(wake->luFaellig(false), luBoxEnde - TLinkWake::cEndeFruehMicros);
   EXPECT_EQ(wake->luFaellig(true), luBoxEnde - TLinkWake::cEndeFruehMicros);
+  wake->SetzeLeseWartet(false);  // a link whose reads return at once: at the end itself
+  EXPECT_EQ(wake->luFaellig(false), luBoxEnde);
+  wake->SetzeLeseWartet(true);
   ASSERT_TRUE(boWeckeBis([&] { return luEndProc != 0; }, 60'000'000));
   EXPECT_EQ(luEndProc, luBoxEnde);
   EXPECT_EQ(wake->luFaellig(true), TLinkWake::cNie);

@@ -38,8 +38,10 @@ void TLinkWecker::StarteTimer(uint64_t luZeit) {
     return;
   }
   const uint64_t luJetzt = clock_.NowMicros();
-  // Whole milliseconds, rounded down: an early call's read waits for the bytes.
-  const uint64_t luMs = luZeit > luJetzt ? (luZeit - luJetzt) / 1000 : 0;
+  // Whole milliseconds. Rounded down on a port: an early call's read waits
+  // for the bytes. Rounded up without one: a call there would find nothing.
+  const uint64_t luRest = luZeit > luJetzt ? luZeit - luJetzt : 0;
+  const uint64_t luMs = iFd_ >= 0 ? luRest / 1000 : (luRest + 999) / 1000;
   timer_.start(static_cast<int>(std::min<uint64_t>(luMs, 60000)));
 }
 
@@ -54,6 +56,7 @@ void TLinkWecker::Arm() {
       connect(pWaechter_.get(), &QSocketNotifier::activated, this, [this] { BytesDa(); });
     }
   }
+  wake_.SetzeLeseWartet(iFd_ >= 0);
   StarteTimer(wake_.luFaellig(false));
   // Level-triggered: watched only while bytes would bring the call forward,
   // else unread replies would wake the loop again and again.
