@@ -334,7 +334,7 @@ std::vector<double> SchalterZuStop(const std::string& sLog) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int iFahrten = 2000, iSuchen = 40;
+  int iFahrten = 2000, iSuchen = 200;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--moves") == 0) iFahrten = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--searches") == 0) iSuchen = std::atoi(argv[i + 1]);
