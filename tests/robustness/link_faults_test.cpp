@@ -162,7 +162,7 @@ TEST_P(SlowBoxTest, MovesCompleteAndPositionsMatchTheBox) {
   box.SetzeAntwortVerzug(f.luVerzugMicros);
   box.SetzeEinzelbytes(f.boEinzelbytes);
   Verbinde();
-  const TPunkt aZiele[] = {{1, 0, 0, 0}, {1, -2, 0, 0}, {-0.25, 0, 0, 0}, {0, 0, 0.5, 0}, {0, 0, 0, 1}};
+  const TPunkt aZiele[] = {{1, 0, 0, 0}, {1, -2, 0.5, 0}, {-0.25, 0, 0, 1}, {-1, 1, -0.5, 2}, {0, 0, 0, 0}};
   for (const TPunkt& z : aZiele) {
     ASSERT_TRUE(boFahre(z, 20000, f.luTickMillis)) << f.sName;
     ErwartePositionWieBox();
@@ -181,9 +181,8 @@ TEST_P(SlowBoxTest, MovesCompleteAndPositionsMatchTheBox) {
 
 // A move of all axes queues up to nine output letters and the command, ten
 // tags; it must find room also while the replies of earlier polls are out, or
-// job control would skip that step of the job. Enable once the idle poll
-// waits for its replies (a poll every step leaves too few tags free).
-TEST_P(SlowBoxTest, DISABLED_MovesOfAllAxesStartedBetweenTicksAreNotRefused) {
+// job control would skip that step of the job.
+TEST_P(SlowBoxTest, MovesOfAllAxesStartedBetweenTicksAreNotRefused) {
   const TLangsamFall& f = GetParam();
   box.SetzeAntwortVerzug(f.luVerzugMicros);
   box.SetzeEinzelbytes(f.boEinzelbytes);
