@@ -3,6 +3,7 @@
 // the reply handling of the one GUI thread.
 #include <benchmark/benchmark.h>
 
+#include "platform/serial_none.h"
 #include "machine/machine.h"
 #include "machine/move_plan.h"
 #include "platform/clock.h"
@@ -10,21 +11,7 @@
 
 namespace {
 
-class KeinLink : public ISerialLink {
- public:
-  bool OpenDeviceList() override { return false; }
-  void CloseDeviceList() override {}
-  bool ReadDeviceCount(int32_t&) override { return false; }
-  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
-  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
-  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
-  bool GetCommState(THandle, TDcb&) override { return false; }
-  bool SetCommState(THandle, const TDcb&) override { return false; }
-  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
-  bool ReadFile(THandle, char*, size_t, size_t& n) override { return (n = 0), false; }
-  bool WriteFile(THandle, const char*, size_t, size_t& n) override { return (n = 0), false; }
-  void CloseHandle(THandle) override {}
-};
+using KeinLink = TKeinTreiberLink;
 
 void SetzeAchsen(TAchsParameter& P) {
   for (auto& a : P) {

@@ -1,5 +1,6 @@
 // The fuzz entry functions. They keep no state between calls (every object is
 // made anew), so a finding replays from its input alone.
+#include "platform/serial_none.h"
 #include "fuzz/targets.h"
 
 #include <unistd.h>
@@ -384,27 +385,7 @@ std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge) {
 
 namespace {
 
-class TKeinLink : public ISerialLink {
- public:
-  bool OpenDeviceList() override { return false; }
-  void CloseDeviceList() override {}
-  bool ReadDeviceCount(int32_t&) override { return false; }
-  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
-  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
-  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
-  bool GetCommState(THandle, TDcb&) override { return false; }
-  bool SetCommState(THandle, const TDcb&) override { return false; }
-  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
-  bool ReadFile(THandle, char*, size_t, size_t& iGot) override {
-    iGot = 0;
-    return false;
-  }
-  bool WriteFile(THandle, const char*, size_t, size_t& iWritten) override {
-    iWritten = 0;
-    return false;
-  }
-  void CloseHandle(THandle) override {}
-};
+using TKeinLink = TKeinTreiberLink;
 
 struct TFuzzDienste {
   VirtualClock clock;

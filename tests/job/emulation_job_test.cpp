@@ -2,27 +2,14 @@
 // the adapter TJobMaschine.
 #include <gtest/gtest.h>
 
+#include "platform/serial_none.h"
 #include "fakes.h"
 #include "machine/machine.h"
 #include "platform/clock.h"
 
 namespace {
 
-class NullLink : public ISerialLink {
- public:
-  bool OpenDeviceList() override { return false; }
-  void CloseDeviceList() override {}
-  bool ReadDeviceCount(int32_t&) override { return false; }
-  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
-  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
-  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
-  bool GetCommState(THandle, TDcb&) override { return false; }
-  bool SetCommState(THandle, const TDcb&) override { return false; }
-  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
-  bool ReadFile(THandle, char*, size_t, size_t& i) override { return i = 0, false; }
-  bool WriteFile(THandle, const char*, size_t, size_t& i) override { return i = 0, false; }
-  void CloseHandle(THandle) override {}
-};
+using NullLink = TKeinTreiberLink;
 
 class ProgressHost : public IMachineHost {
  public:

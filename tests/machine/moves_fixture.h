@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/serial_none.h"
 #include "machine/machine.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
@@ -17,27 +18,7 @@
 // Own namespace: other test files of this program have helpers of the same names.
 namespace movestest {
 
-class KeinLink : public ISerialLink {
- public:
-  bool OpenDeviceList() override { return false; }
-  void CloseDeviceList() override {}
-  bool ReadDeviceCount(int32_t&) override { return false; }
-  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
-  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
-  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
-  bool GetCommState(THandle, TDcb&) override { return false; }
-  bool SetCommState(THandle, const TDcb&) override { return false; }
-  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
-  bool ReadFile(THandle, char*, size_t, size_t& iGot) override {
-    iGot = 0;
-    return false;
-  }
-  bool WriteFile(THandle, const char*, size_t, size_t& iWritten) override {
-    iWritten = 0;
-    return false;
-  }
-  void CloseHandle(THandle) override {}
-};
+using KeinLink = TKeinTreiberLink;
 
 class ZaehlHost : public IMachineHost {
  public:

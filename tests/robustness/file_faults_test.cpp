@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/serial_none.h"
 #include "machine/machine.h"
 #include "machine/messages.h"
 #include "platform/clock.h"
@@ -23,27 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class KeinLink : public ISerialLink {
- public:
-  bool OpenDeviceList() override { return false; }
-  void CloseDeviceList() override {}
-  bool ReadDeviceCount(int32_t&) override { return false; }
-  bool ReadDevicePath(int32_t, std::string&, size_t) override { return false; }
-  bool ReadPortName(const std::string&, std::string&, size_t) override { return false; }
-  THandle OpenPort(const std::string&) override { return INVALID_HANDLE_VALUE; }
-  bool GetCommState(THandle, TDcb&) override { return false; }
-  bool SetCommState(THandle, const TDcb&) override { return false; }
-  bool SetCommTimeouts(THandle, const TCommTimeouts&) override { return false; }
-  bool ReadFile(THandle, char*, size_t, size_t& iGot) override {
-    iGot = 0;
-    return false;
-  }
-  bool WriteFile(THandle, const char*, size_t, size_t& iWritten) override {
-    iWritten = 0;
-    return false;
-  }
-  void CloseHandle(THandle) override {}
-};
+using KeinLink = TKeinTreiberLink;
 
 struct TDienste {
   VirtualClock clock;
