@@ -187,6 +187,8 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void LoescheZeichnungS3();
   void ButtonrepaintClick(TObject* Sender);
   void ButtonRepaint3Click(TObject* Sender);
+  // The full preview of the job memo on one image, the interpreter reset for a real run after.
+  void ZeichneGanzeVorschau(TImage& image, double reMassstab, int iHoehe);
   void RadioGroup2Click(TObject* Sender);
   void VorschauNeuProportionieren() override;
 

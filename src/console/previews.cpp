@@ -28,11 +28,11 @@ void TForm1::LoescheZeichnungS3() { LoescheZeichnung(ImageVorschauS3); }
 
 // The preview runs the interpreter in the mode Vorschau, which touches neither
 // the memo's selection nor the machine, and leaves it reset for a real run.
-void TForm1::ButtonrepaintClick(TObject*) {
+void TForm1::ZeichneGanzeVorschau(TImage& image, double reMassstab, int iHoehe) {
   services_.system->SetWaitCursor(true);
-  LoescheZeichnungS1();
+  LoescheZeichnung(image);
   MyProgramm->ResetProgramm(Vorschau);
-  ZeichneVorschau(ImageVorschauS1, reScale, Panel7.Height(), [this](TPunkt& ziel) {
+  ZeichneVorschau(image, reMassstab, iHoehe, [this](TPunkt& ziel) {
     TBewegart iArt = cfertig;
     MyProgramm->NextMove(ziel, iArt);
     return iArt;
@@ -40,22 +40,16 @@ void TForm1::ButtonrepaintClick(TObject*) {
   MyMachine->byTempoZuPosition = 0;
   MyProgramm->ResetProgramm(fraesen);
   services_.system->SetWaitCursor(false);
+}
+
+void TForm1::ButtonrepaintClick(TObject*) {
+  ZeichneGanzeVorschau(ImageVorschauS1, reScale, Panel7.Height());
   Zeichne();
 }
 
 void TForm1::ButtonRepaint3Click(TObject*) {
-  services_.system->SetWaitCursor(true);
   Memo1.SetText(Memo2.Text());
-  LoescheZeichnungS3();
-  MyProgramm->ResetProgramm(Vorschau);
-  ZeichneVorschau(ImageVorschauS3, reScale3, Panel8.Height(), [this](TPunkt& ziel) {
-    TBewegart iArt = cfertig;
-    MyProgramm->NextMove(ziel, iArt);
-    return iArt;
-  });
-  MyMachine->byTempoZuPosition = 0;
-  MyProgramm->ResetProgramm(fraesen);
-  services_.system->SetWaitCursor(false);
+  ZeichneGanzeVorschau(ImageVorschauS3, reScale3, Panel8.Height());
 }
 
 // A travel of 0 (not accepted yet) keeps the previous scale.
