@@ -120,6 +120,7 @@ class TMachine {
   IEmulationProgramm* emulProgramm_ = nullptr;
   std::string sPositionFile_;
   uint32_t lwLetzterVerkehr_ = 0;  // tick of the last byte read or written (protocol.cpp)
+  bool boStopGemeldet_ = false;    // the running move has its stop report "u" (protocol.cpp)
 
   void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
   void ProtocolStep();      // protocol.cpp: one step with the port open
@@ -137,6 +138,7 @@ class TMachine {
   void ParseEmpfang();
   bool boParseEinmal();  // false: wait for more bytes
   void Verwerfe(uint32_t k);
+  void FahrtEnde();  // the running move has ended: steps counted, end procedure called
   void PruefeWarteEnde();
   void QueueLeerlaufAbfrage();
   void VerwerfeVerloreneTags();

@@ -94,19 +94,8 @@ bool TMachine::boParseEinmal() {
 
   // 2. end of the running move
   if (b == 'p' && iFahre == cVolleFahrt) {
-    iFahre = cKeineFahrt;
-    for (int i = 0; i < cMotorZahl; ++i) {
-      if (boSpielFahrt) {
-        if (aloFahrtJetzt[i] > 0) boMotorAnAnschlagGross[i] = true;
-        else if (aloFahrtJetzt[i] < 0) boMotorAnAnschlagGross[i] = false;
-      }
-      aloMotorPos[i] += aloFahrtJetzt[i];
-      aloFahrtJetzt[i] = 0;
-    }
-    boPosAnders = true;
     Verwerfe(1);
-    TErgebnis pr = prErgebnis;  // the end procedure may install the next one
-    pr();
+    FahrtEnde();
     return true;
   }
 
@@ -128,11 +117,17 @@ bool TMachine::boParseEinmal() {
   if (boHatKopf && ((cKopf == '+' && b == '+') || (cKopf == 's' && b == 's') || (cKopf == 'u' && b == 'U'))) {
     if (b == 's') {
       iFahre = cVolleFahrt;
+      boStopGemeldet_ = false;
       loGesamtInterrupts = loRestInterrupts = loNextInterrupts;
       if (byFahrtEndeMask != 0) boInputAnders = true;
     }
     Verwerfe(1);
     Pop();
+    // "U" says no move runs. The box reports a move's end "p" before it answers
+    // a later stop, so an accepted move that was neither stopped ("u") nor
+    // reported ended has lost its "p" on the way: it ended, and without this
+    // the machine would stay "moving" and its end procedure never run.
+    if (b == 'U' && iFahre == cVolleFahrt && !boStopGemeldet_) FahrtEnde();
     return true;
   }
 
@@ -168,6 +163,7 @@ bool TMachine::boParseEinmal() {
         loGesamtInterrupts = static_cast<int32_t>(G - N);
         loRestInterrupts = static_cast<int32_t>(static_cast<int64_t>(loRestInterrupts) - N);
         iFahre = cVolleFahrt;
+        boStopGemeldet_ = true;
       }
       boPosAnders = true;
       Verwerfe(7);
@@ -180,6 +176,22 @@ bool TMachine::boParseEinmal() {
   Verwerfe(1);
   services_.dialogs->MessageDlg(Message31 + std::string(1, b), TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK);
   return true;
+}
+
+void TMachine::FahrtEnde() {
+  iFahre = cKeineFahrt;
+  boStopGemeldet_ = false;
+  for (int i = 0; i < cMotorZahl; ++i) {
+    if (boSpielFahrt) {
+      if (aloFahrtJetzt[i] > 0) boMotorAnAnschlagGross[i] = true;
+      else if (aloFahrtJetzt[i] < 0) boMotorAnAnschlagGross[i] = false;
+    }
+    aloMotorPos[i] += aloFahrtJetzt[i];
+    aloFahrtJetzt[i] = 0;
+  }
+  boPosAnders = true;
+  TErgebnis pr = prErgebnis;  // the end procedure may install the next one
+  pr();
 }
 
 void TMachine::PruefeWarteEnde() {

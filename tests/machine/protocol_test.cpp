@@ -307,3 +307,37 @@ TEST_F(ProtocolTest, ReadBufferNeverOverruns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box answers "U" to a stop only when no move runs; its end report "p"
+// always comes first. A "U" for an accepted move that had no stop report
+// therefore means its "p" was lost: the move is ended then, instead of leaving
+// the machine "moving" for good. After a stop report "u" the "p" still follows.
+TEST_F(ProtocolTest, StopAnsweredNoMoveEndsAMoveWhoseEndReportWasLost) {
+  LaufendeFahrt({1000, 400, 0, 0}, 1000);
+  ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
+  Schritt("");
+  Schritt("U");
+  EXPECT_EQ(iEnden, 1);
+  EXPECT_EQ(m.iFahrzustand(), cKeineFahrt);
+  EXPECT_EQ(m.aloMotorPos, (std::array<int32_t, 4>{1000, 400, 0, 0}));
+  EXPECT_TRUE(Meldungen().empty());
+}
+
+TEST_F(ProtocolTest, SecondStopWhileComingToRestWaitsForTheEndReport) {
+  LaufendeFahrt({1000, 400, 0, 0}, 1000);
+  ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
+  Schritt("");
+  Schritt("u0001f4");  // 500 interrupts dropped
+  ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
+  Schritt("@x0001f3U");  // the poll queued meanwhile, then the second stop's answer
+  EXPECT_EQ(iEnden, 0);
+  EXPECT_EQ(m.iFahrzustand(), cVolleFahrt);
+  Schritt("p");
+  EXPECT_EQ(iEnden, 1);
+  EXPECT_EQ(m.aloMotorPos, (std::array<int32_t, 4>{500, 200, 0, 0}));
+  EXPECT_TRUE(Meldungen().empty());
+}
+
+}  // namespace
