@@ -34,7 +34,7 @@
 #include "machine/machine.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/qt/link_notifier.h"
+#include "qt/link_notifier.h"
 #include "platform/serial_linux.h"
 #include "platform/services.h"
 

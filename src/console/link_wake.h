@@ -13,7 +13,7 @@
 //               bytes having arrived on the port.
 //
 // The window arms a timer and a port watcher from TLinkWake
-// (platform/qt/link_notifier.h); tests drive it on a virtual clock.
+// (qt/link_notifier.h); tests drive it on a virtual clock.
 #pragma once
 #include <cstdint>
 #include <functional>

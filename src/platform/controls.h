@@ -1,7 +1,7 @@
 // The control model: small plain classes standing in for the window library's
 // controls, with the properties and events the program uses. The main window owns
 // one object per control; tests drive these objects directly, and the Qt backend
-// (platform/qt/binder.h) mirrors them onto real widgets.
+// (qt/binder.h) mirrors them onto real widgets.
 //
 // Two kinds of access:
 //  - code API (SetText, SetItemIndex, SetChecked, Click, ...): what the program

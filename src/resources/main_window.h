@@ -9,7 +9,7 @@
 
 #include <QObject>
 
-#include "platform/qt/binder.h"
+#include "qt/binder.h"
 #include "resources/version_tab.h"
 
 class QWidget;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "platform/qt/qt_services.h"
+#include "qt/qt_services.h"
 
 namespace {
 constexpr int ciRand = 3;  // pixels left of the text

@@ -7,8 +7,8 @@
 
 #include "console/form.h"
 #include "console/link_wake.h"
-#include "platform/qt/link_notifier.h"
-#include "platform/qt/qt_services.h"
+#include "qt/link_notifier.h"
+#include "qt/qt_services.h"
 #include "resources/main_window.h"
 
 std::string sAktuellesVerzeichnis() {

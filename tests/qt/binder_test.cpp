@@ -20,10 +20,10 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "platform/qt/binder.h"
-#include "platform/qt/memo_sync.h"
-#include "platform/qt/qt_keys.h"
-#include "platform/qt/qt_services.h"
+#include "qt/binder.h"
+#include "qt/memo_sync.h"
+#include "qt/qt_keys.h"
+#include "qt/qt_services.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "boxsim/box.h"
 #include "boxsim/inproc_link.h"
 #include "console/form.h"
-#include "platform/qt/qt_services.h"
+#include "qt/qt_services.h"
 #include "platform/scripted_dialogs.h"
 #include "resources/demo_setup.h"
 #include "resources/main_window.h"

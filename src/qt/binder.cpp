@@ -1,4 +1,4 @@
-#include "platform/qt/binder.h"
+#include "qt/binder.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,8 +22,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "platform/qt/memo_sync.h"
-#include "platform/qt/qt_keys.h"
+#include "qt/memo_sync.h"
+#include "qt/qt_keys.h"
 
 namespace {
 

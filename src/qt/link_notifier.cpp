@@ -1,4 +1,4 @@
-#include "platform/qt/link_notifier.h"
+#include "qt/link_notifier.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/memo_sync.h"
+#include "qt/memo_sync.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
