@@ -147,3 +147,10 @@ bool TMachine::boQueueBefehl(const std::string& sBefehl, const std::string& sTag
   sSollEmpf += sTags;
   return true;
 }
+
+void TMachine::PositionVerloren(const std::string& sWarnung) {
+  if (boPositionUnbekannt) return;
+  boPositionUnbekannt = true;
+  boPosAnders = true;
+  if (services_.dialogs) services_.dialogs->MessageDlg(sWarnung, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+}

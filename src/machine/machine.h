@@ -57,6 +57,10 @@ class TMachine {
   uint32_t lwEmpfangen = 0;
   bool boSollWarten = false;
   uint32_t lwWarteBisTick = 0;
+  // The program does not know where the axes are (a move cut by a lost link, a
+  // search that found no switch). Set with one warning by PositionVerloren,
+  // cleared only by a completed reference run; a job or a go-to asks first.
+  bool boPositionUnbekannt = false;
 
   static constexpr size_t cSollEmpfMax = 13;
   static constexpr size_t cWerdeSendenMax = 60;
@@ -97,6 +101,9 @@ class TMachine {
   void VarInit();
   void SavePos();
   void InitKontaktVar();
+  // Marks the position unknown and shows sWarnung (Message37 or a more precise
+  // text) once; later calls while it is still unknown say nothing more.
+  void PositionVerloren(const std::string& sWarnung);
 
   // The interpreter the emulation pulls steps from (set by the main window).
   void SetEmulationProgramm(IEmulationProgramm* p) { emulProgramm_ = p; }

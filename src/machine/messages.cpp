@@ -14,7 +14,8 @@ struct TMeldung {
 };
 
 // One row per entry: where it lives, German, English (texts exactly as shown to the operator).
-const std::array<TMeldung, 41> atMeldungen{{
+// Sized by its rows, so that a new message is one row.
+const TMeldung atMeldungen[] = {
     {&Message2, "Falsche Version beim Lesen der Maschinenparameter",
      "Wrong version of machine parameters"},
     {&Message3, "Fehler bei Einlesen der Parameter",
@@ -106,7 +107,13 @@ const std::array<TMeldung, 41> atMeldungen{{
      "unverändert.",
      "The drill file has a header, units or coordinates this program does not read as they stand (METRIC or "
      "INCH, decimals, one-digit tool numbers). Convert it? The file itself stays unchanged."},
-}};
+    {&Message37, "Position verloren, bitte Referenzfahrt ausführen.",
+     "Position lost, home the machine."},
+    {&Message38,
+     "Die Verbindung zur Box ist während einer Fahrt abgerissen. Position verloren, bitte Referenzfahrt "
+     "ausführen.",
+     "The connection to the box was lost during a move. Position lost, home the machine."},
+};
 
 }  // namespace
 
@@ -151,6 +158,8 @@ std::string Message33;
 std::string Message34;
 std::string Message35;
 std::string Message36;
+std::string Message37;
+std::string Message38;
 
 void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {

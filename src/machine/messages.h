@@ -51,3 +51,5 @@ extern std::string Message33;
 extern std::string Message34;
 extern std::string Message35;  // import question, HPGL
 extern std::string Message36;  // import question, Excellon
+extern std::string Message37;  // position lost, home the machine
+extern std::string Message38;  // link lost during a move: position lost
