@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
   fnZeit("redraw program preview", [&] { form.ButtonrepaintClick(nullptr); });
   fnZeit("redraw editor preview (and copy to the job memo)", [&] { form.ButtonRepaint3Click(nullptr); });
   std::vector<std::string> asZeilen;
-  fnZeit("read the file", [&] { boLeseTextDatei(argv[2], TTextEncoding::Utf8, asZeilen); });
+  TTextEncoding iEncoding = TTextEncoding::Utf8;
+  fnZeit("read the file", [&] { iLeseTextDatei(argv[2], iEncoding, asZeilen); });
   fnZeit("lines into the editor memo", [&] { form.Memo2.SetLines(asZeilen); });
   fnZeit("copy the text into the editor memo", [&] { form.Memo2.SetText(form.Memo1.Text() + " "); });
   fnZeit("events afterwards", [&] { QApplication::processEvents(); });

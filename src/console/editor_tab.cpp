@@ -13,10 +13,22 @@ namespace {
 const char* const csOeffnenFilter = "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt";
 const char* const csSpeichernFilter = "HPGL Dateien|*.plt";
 const char* const csSpeichernName = "*.plt";
-// Shown where the file layer fails (no current file name, a file that cannot be
-// written or read); the texts stay as they were.
-const char* const csDateiFehler = "Datei kann nicht gelesen oder geschrieben werden: ";
 }  // namespace
+
+// Reads a job file in the chosen encoding (a UTF-16 file in its own, which the
+// later saves keep); a failure is shown and the texts stay as they were.
+static bool boLies(TServices& services, const std::string& sName, TTextEncoding& iEncoding,
+                   std::vector<std::string>& asZeilen) {
+  TTextEncoding iGelesen = iEncoding;
+  const TLeseFehler iFehler = iLeseTextDatei(sName, iGelesen, asZeilen);
+  if (iFehler == TLeseFehler::keiner) {
+    iEncoding = iGelesen;
+    return true;
+  }
+  const std::string& sText = iFehler == TLeseFehler::utf16Ungueltig ? Message67 : Message65;
+  services.dialogs->MessageDlg(sText + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+  return false;
+}
 
 // In the earlier edition the job-file dialogs move the current directory to
 // the chosen file's folder, and the bare settings and position file names
@@ -56,10 +68,7 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   FolgeDateiDialog(Filename);
   if (!boDateiExistiert(Filename)) return;
   std::vector<std::string> asZeilen;
-  if (!boLeseTextDatei(Filename, iDateiEncoding, asZeilen)) {
-    services_.dialogs->MessageDlg(csDateiFehler + Filename, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-    return;
-  }
+  if (!boLies(services_, Filename, iDateiEncoding, asZeilen)) return;
   BieteImportAn(asZeilen);
   Label45.SetCaption(sOhnePfad(Filename));
   Memo2.SetLines(asZeilen);
@@ -86,7 +95,7 @@ void TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
 // so the file reads back as it was written.
 static bool boSchreibe(TServices& services, const std::string& sName, TTextEncoding iEncoding, const TMemo& memo) {
   if (boSchreibeTextDatei(sName, iEncoding, memo.LinesAsVector())) return true;
-  services.dialogs->MessageDlg(csDateiFehler + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+  services.dialogs->MessageDlg(Message66 + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
   return false;
 }
 
@@ -121,10 +130,7 @@ void TForm1::Button7Click(TObject*) {
     return;
   if (!boSchreibe(services_, Filename, iDateiEncoding, Memo2)) return;
   std::vector<std::string> asZeilen;
-  if (!boLeseTextDatei(Filename, iDateiEncoding, asZeilen)) {
-    services_.dialogs->MessageDlg(csDateiFehler + Filename, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-    return;
-  }
+  if (!boLies(services_, Filename, iDateiEncoding, asZeilen)) return;
   Memo1.SetLines(asZeilen);
   PageControl1.SetActivePage(&TabSheet1);
 }

@@ -85,6 +85,60 @@ std::string sUtf8Gesaeubert(const std::string& s) {
   return r;
 }
 
+// UTF-16 units (after the byte-order mark) to UTF-8; false on an odd byte count
+// or a surrogate without its partner, which no UTF-16 writer produces.
+bool boUtf8AusUtf16(const std::string& s, bool boBigEndian, std::string& sAus) {
+  if (s.size() % 2 != 0) return false;
+  auto iEinheit = [&](size_t i) -> char32_t {
+    const unsigned char a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+    return boBigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  std::string r;
+  r.reserve(s.size() / 2);
+  for (size_t i = 0; i < s.size(); i += 2) {
+    char32_t u = iEinheit(i);
+    if (u >= 0xDC00 && u < 0xE000) return false;
+    if (u >= 0xD800 && u < 0xDC00) {
+      if (i + 2 >= s.size()) return false;
+      const char32_t w = iEinheit(i + 2);
+      if (w < 0xDC00 || w >= 0xE000) return false;
+      u = 0x10000 + ((u - 0xD800) << 10) + (w - 0xDC00);
+      i += 2;
+    }
+    HaengeUtf8An(r, u);
+  }
+  sAus = std::move(r);
+  return true;
+}
+
+// UTF-8 to UTF-16 with its byte-order mark; a byte that is no valid UTF-8 becomes U+FFFD.
+std::string sUtf16AusUtf8(const std::string& s, bool boBigEndian) {
+  std::string r;
+  r.reserve(2 * s.size() + 2);
+  auto Einheit = [&](char32_t e) {
+    const char hi = static_cast<char>(e >> 8), lo = static_cast<char>(e & 0xFF);
+    r += boBigEndian ? hi : lo;
+    r += boBigEndian ? lo : hi;
+  };
+  Einheit(0xFEFF);
+  for (size_t i = 0; i < s.size();) {
+    char32_t u;
+    size_t n = iUtf8Laenge(s, i, u);
+    if (n == 0) {
+      u = 0xFFFD;
+      n = 1;
+    }
+    i += n;
+    if (u >= 0x10000) {
+      Einheit(0xD800 + ((u - 0x10000) >> 10));
+      Einheit(0xDC00 + ((u - 0x10000) & 0x3FF));
+    } else {
+      Einheit(u);
+    }
+  }
+  return r;
+}
+
 void TeileZeilen(const std::string& s, std::vector<std::string>& asZeilen) {
   asZeilen.clear();
   std::string sZeile;
@@ -129,6 +183,7 @@ std::string sCp1252AusUtf8(const std::string& s) {
       continue;
     }
     char cAus = '?';
+    if (u < 0xA0 && acCp1252[u - 0x80] == 0) cAus = static_cast<char>(u);  // an undefined byte, kept
     for (int k = 0; k < 32; ++k)
       if (acCp1252[k] == u) cAus = static_cast<char>(0x80 + k);
     r += cAus;
@@ -136,21 +191,35 @@ std::string sCp1252AusUtf8(const std::string& s) {
   return r;
 }
 
-bool boLeseTextDatei(const std::string& sName, TTextEncoding iEncoding, std::vector<std::string>& asZeilen) {
+TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, std::vector<std::string>& asZeilen) {
   std::ifstream f(sName, std::ios::binary);
-  if (!f) return false;
+  if (!f) return TLeseFehler::nichtLesbar;
   std::ostringstream ss;
   ss << f.rdbuf();
-  if (f.bad()) return false;
+  if (f.bad()) return TLeseFehler::nichtLesbar;
   std::string s = ss.str();
-  if (iEncoding == TTextEncoding::Utf8) {
-    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
-    s = sUtf8Gesaeubert(s);
-  } else {
-    s = sUtf8AusCp1252(s);
+  if (s.starts_with("\xFF\xFE")) {
+    iEncoding = TTextEncoding::Utf16Le;
+  } else if (s.starts_with("\xFE\xFF")) {
+    iEncoding = TTextEncoding::Utf16Be;
+  } else if (iEncoding != TTextEncoding::Windows1252) {
+    iEncoding = TTextEncoding::Utf8;  // a UTF-16 choice left from an earlier file
+  }
+  switch (iEncoding) {
+    case TTextEncoding::Utf8:
+      if (s.starts_with("\xEF\xBB\xBF")) s.erase(0, 3);
+      s = sUtf8Gesaeubert(s);
+      break;
+    case TTextEncoding::Windows1252:
+      s = sUtf8AusCp1252(s);
+      break;
+    case TTextEncoding::Utf16Le:
+    case TTextEncoding::Utf16Be:
+      if (!boUtf8AusUtf16(s.substr(2), iEncoding == TTextEncoding::Utf16Be, s)) return TLeseFehler::utf16Ungueltig;
+      break;
   }
   TeileZeilen(s, asZeilen);
-  return true;
+  return TLeseFehler::keiner;
 }
 
 bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, const std::vector<std::string>& asZeilen) {
@@ -160,6 +229,8 @@ bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, cons
     s += iEncoding == TTextEncoding::Windows1252 ? sCp1252AusUtf8(z) : z;
     s += "\r\n";
   }
+  if (iEncoding == TTextEncoding::Utf16Le || iEncoding == TTextEncoding::Utf16Be)
+    s = sUtf16AusUtf8(s, iEncoding == TTextEncoding::Utf16Be);
   std::string sTemp = sName + ".tmp";
   FILE* f = std::fopen(sTemp.c_str(), "wb");
   if (!f) return false;

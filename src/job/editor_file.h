@@ -7,15 +7,23 @@
 
 #include "platform/dialogs.h"
 
+// Why a file could not be read.
+enum class TLeseFehler { keiner, nichtLesbar, utf16Ungueltig };
+
 // Reads all lines ("\r\n", "\n" or "\r" ends a line; a final line end starts no
-// further line). UTF-8: a leading byte-order mark is dropped, and bytes that are
-// no valid UTF-8 are read as Windows-1252, so an old file opened with the wrong
-// choice still shows its umlauts. False when the file cannot be opened or read.
-bool boLeseTextDatei(const std::string& sName, TTextEncoding iEncoding, std::vector<std::string>& asZeilen);
+// further line, so "A\r\n\r\n" is the two lines "A" and ""). UTF-8: a leading
+// byte-order mark is dropped, and bytes that are no valid UTF-8 are read as
+// Windows-1252, so an old file opened with the wrong choice still shows its
+// umlauts. A file starting with a UTF-16 byte-order mark is read as UTF-16
+// whatever was chosen, and iEncoding is set to its byte order so that a save
+// writes it back the same way; an odd byte count or a lone surrogate refuses it.
+TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, std::vector<std::string>& asZeilen);
 
 // Writes the lines with "\r\n" after each, through a temporary file beside it
 // that is renamed over the old one, so a failed write leaves the old file whole.
-// Windows-1252: a character the code page lacks is written as '?'.
+// Windows-1252: a character the code page lacks is written as '?'; the five
+// bytes the code page leaves undefined were read as U+0081 etc. and go back as
+// the same bytes. UTF-16: with its byte-order mark.
 bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, const std::vector<std::string>& asZeilen);
 
 bool boDateiExistiert(const std::string& sName);

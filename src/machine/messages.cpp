@@ -113,6 +113,12 @@ const TMeldung atMeldungen[] = {
      "Die Verbindung zur Box ist während einer Fahrt abgerissen. Position verloren, bitte Referenzfahrt "
      "ausführen.",
      "The connection to the box was lost during a move. Position lost, home the machine."},
+    {&Message65, "Die Datei kann nicht gelesen werden: ",
+     "The file cannot be read: "},
+    {&Message66, "Die Datei kann nicht geschrieben werden: ",
+     "The file cannot be written: "},
+    {&Message67, "Die Datei beginnt als UTF-16-Text, enthält aber keinen gültigen UTF-16-Text und wird nicht geöffnet: ",
+     "The file starts as UTF-16 text but holds no valid UTF-16 text; it is not opened: "},
 };
 
 }  // namespace
@@ -160,6 +166,9 @@ std::string Message35;
 std::string Message36;
 std::string Message37;
 std::string Message38;
+std::string Message65;
+std::string Message66;
+std::string Message67;
 
 void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {

@@ -53,3 +53,6 @@ extern std::string Message35;  // import question, HPGL
 extern std::string Message36;  // import question, Excellon
 extern std::string Message37;  // position lost, home the machine
 extern std::string Message38;  // link lost during a move: position lost
+extern std::string Message65;  // a job file cannot be read (the name follows)
+extern std::string Message66;  // a job file cannot be written (the name follows)
+extern std::string Message67;  // a file with a UTF-16 mark holds no valid UTF-16 (the name follows)

@@ -9,8 +9,10 @@ enum class TMsgDlgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel };
 // mrCancel is also what closing a dialog without a button gives.
 enum class TModalResult { mrNone, mrOk, mrCancel, mrYes, mrNo };
 
-// Text encodings offered by the file dialogs.
-enum class TTextEncoding { Utf8, Windows1252 };
+// Text encodings offered by the file dialogs. The two UTF-16 byte orders are not
+// offered: a file is read as UTF-16 when it starts with its byte-order mark, and
+// is then written back the same way.
+enum class TTextEncoding { Utf8, Windows1252, Utf16Le, Utf16Be };
 
 struct TFileDialogRequest {
   std::string sTitle;

@@ -167,6 +167,9 @@ void TMemo::SetLines(const std::vector<std::string>& a) {
     if (i > 0) t += cCrLf;
     t += a[i];
   }
+  // A final line break opens no line, so a last empty line needs one of its own:
+  // {"PU0,0;", ""} is "PU0,0;\r\n\r\n", two lines, as the file held.
+  if (!a.empty() && a.back().empty()) t += cCrLf;
   SetText(t);
 }
 

@@ -46,7 +46,8 @@ bool TSettingsTab::LeseFileAufSchirm() {
   std::vector<std::string> asZeilen;
   if (!boDateiExistiert(sName)) {
     // no file: the fields keep their texts
-  } else if (!boLeseTextDatei(sName, TTextEncoding::Windows1252, asZeilen)) {
+  } else if (TTextEncoding iEnc = TTextEncoding::Windows1252;
+             iLeseTextDatei(sName, iEnc, asZeilen) != TLeseFehler::keiner) {
     Warnung(Message3);
     boOk = false;
   } else if (asZeilen.empty() || asZeilen[0] != cMotorVersion) {

@@ -172,3 +172,76 @@ TEST_F(Fenster, OpenOffersToConvertFilesFromOtherPrograms) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.sInhalt);
   }
 }
+
+// A file opened and saved unchanged is the same file: a last empty line stays a
+// line (so a two-line job can be started), undefined code page bytes stay those
+// bytes, a UTF-16 file stays UTF-16.
+TEST_F(Fenster, OpenedAndSavedFileKeepsItsBytes) {
+  struct TFall {
+    const char* sWas;
+    std::string sInhalt;
+    TTextEncoding iGewaehlt;
+    int iZeilen;
+  };
+  const TFall aFaelle[] = {
+      {"trailing empty line", "PU0,0\r\n\r\n", TTextEncoding::Utf8, 2},
+      {"undefined code page bytes", "; \x81\x8D\x8F\x90\x9D\r\nPU0,0;\r\n", TTextEncoding::Windows1252, 2},
+      {"UTF-16", std::string("\xFF\xFEP\0U\0;\0\r\0\n\0\xE4\0\r\0\n\0", 18), TTextEncoding::Utf8, 2},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sWas);
+    SchreibeDatei("teil.plt", f.sInhalt);
+    dialogs.ChooseOpen(Pfad("teil.plt"), f.iGewaehlt);
+    form->Button13.Click();
+    EXPECT_EQ(form->Memo1.LineCount(), f.iZeilen);
+    EXPECT_EQ(form->Memo2.LineCount(), f.iZeilen);
+    dialogs.Answer(TModalResult::mrYes);
+    form->Button8.Click();
+    EXPECT_EQ(LeseDatei("teil.plt"), f.sInhalt);
+    dialogs.Answer(TModalResult::mrYes);
+    form->Button7.Click();  // "Datei an Programm senden": written and read back the same way
+    EXPECT_EQ(LeseDatei("teil.plt"), f.sInhalt);
+    EXPECT_EQ(form->Memo1.Text(), form->Memo2.Text());
+  }
+}
+
+// A file that cannot be read or written is named in the language in use, and the
+// texts stay as they were.
+TEST_F(Fenster, FileErrorsAreShownInTheLanguageInUse) {
+  SchreibeDatei("kaputt.plt", std::string("\xFF\xFEP\0U", 5));
+  std::filesystem::create_directory(dir / "ordner.plt");
+  struct TFall {
+    tLanguage iSprache;
+    const char* sUtf16;
+    const char* sSchreiben;
+  };
+  const TFall aFaelle[] = {
+      {cDeutsch, "Die Datei beginnt als UTF-16-Text",
+       "Die Datei kann nicht geschrieben werden: "},
+      {cEnglisch, "The file starts as UTF-16 text", "The file cannot be written: "},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.iSprache);
+    SetzeMeldungen(f.iSprache);
+    form->Memo2.SetText("EDITOR");
+    form->Memo1.SetText("JOB");
+    dialogs.Clear();
+    dialogs.ChooseOpen(Pfad("kaputt.plt"));
+    form->Button13.Click();
+    ASSERT_EQ(dialogs.aMessages.size(), 1u);
+    EXPECT_TRUE(dialogs.aMessages[0].sText.starts_with(f.sUtf16)) << dialogs.aMessages[0].sText;
+    EXPECT_TRUE(dialogs.aMessages[0].sText.ends_with(Pfad("kaputt.plt")));
+    EXPECT_EQ(dialogs.aMessages[0].iType, TMsgDlgType::mtError);
+    EXPECT_EQ(form->Memo2.Text(), "EDITOR");
+    EXPECT_EQ(form->Memo1.Text(), "JOB");
+
+    form->Filename = Pfad("ordner.plt");  // a directory: neither written nor read
+    dialogs.Clear();
+    dialogs.Answer(TModalResult::mrYes);
+    form->Button8.Click();
+    ASSERT_EQ(dialogs.aMessages.size(), 2u);
+    EXPECT_EQ(dialogs.aMessages[1].sText, f.sSchreiben + Pfad("ordner.plt"));
+    EXPECT_EQ(dialogs.aMessages[1].iType, TMsgDlgType::mtError);
+  }
+  SetzeMeldungen(cDeutsch);
+}

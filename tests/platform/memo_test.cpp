@@ -83,6 +83,18 @@ TEST(Memo, LineEditing) {
   EXPECT_EQ(m.Text(), "1\r\n\r\n3");
 }
 
+// Lines set are the lines read back, a last empty line included.
+TEST(Memo, SetLinesKeepsEveryLine) {
+  const std::vector<std::vector<std::string>> aFaelle = {
+      {}, {""}, {"", ""}, {"PU0,0"}, {"PU0,0", ""}, {"PU0,0", "", ""}, {"", "PU0,0"}};
+  for (const auto& a : aFaelle) {
+    TMemo m;
+    m.SetLines(a);
+    EXPECT_EQ(m.LinesAsVector(), a) << a.size();
+    EXPECT_EQ(m.LineCount(), static_cast<int>(a.size()));
+  }
+}
+
 TEST(Memo, IndexKeptCorrectAcrossAppends) {
   TMemo m;
   for (int i = 0; i < 50; ++i) {
