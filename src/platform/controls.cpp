@@ -244,7 +244,14 @@ void TEdit::UserSelect(int start, int len) {
 
 // One user edit: the previous text becomes the undo memory.
 void TEdit::UserReplace(const std::string& sNew, int iCursor) {
-  if (sNew == sText_) return;
+  if (sNew == sText_) {
+    // The text stays but the selection does not: "1" selected and "1" typed
+    // leaves the cursor after it, so that a "6" typed next gives "16", not "6".
+    iSelStart_ = std::clamp(iCursor, 0, static_cast<int>(sText_.size()));
+    iSelLength_ = 0;
+    Changed(TChange::Selection);
+    return;
+  }
   sUndo_ = sText_;
   boCanUndo_ = true;
   sText_ = sNew;

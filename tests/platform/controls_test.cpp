@@ -96,6 +96,30 @@ TEST_F(Window, DigitsOnlyAndMaxLength) {
   EXPECT_EQ(edit.Text(), "97");
 }
 
+// Typed text replaces the selection, whatever its size and place, also when
+// the first key typed is the character selected.
+TEST_F(Window, TypingOverASelectionReplacesIt) {
+  struct Fall {
+    const char* sAlt;
+    int iStart, iLaenge;
+    const char* sGetippt;
+    const char* sNeu;
+  };
+  const Fall aFaelle[] = {
+      {"1", 0, 1, "16", "16"},         {"1", 0, 1, "1", "1"},       {"2", 0, 1, "25", "25"},
+      {"100", 0, 3, "100", "100"},     {"100", 0, 3, "1005", "1005"}, {"100", 0, 2, "10", "100"},
+      {"100", 0, 2, "17", "170"},      {"100", 1, 2, "00", "100"},  {"100", 1, 2, "007", "1007"},
+      {"100", 1, 1, "09", "1090"},      {"1234", 1, 2, "234", "12344"}, {"100", 0, 0, "1", "1100"},
+  };
+  for (const Fall& f : aFaelle) {
+    edit.SetText(f.sAlt);
+    edit.UserSelect(f.iStart, f.iLaenge);
+    edit.UserTypeText(f.sGetippt);
+    EXPECT_EQ(edit.Text(), f.sNeu) << f.sAlt << " [" << f.iStart << "," << f.iLaenge << "] " << f.sGetippt;
+    EXPECT_EQ(edit.SelLength(), 0);
+  }
+}
+
 TEST_F(Window, KeyPressHandlerCanSwallowKeys) {
   edit.OnKeyPress = [](TObject*, char& c) {
     if (c == '.') c = ',';

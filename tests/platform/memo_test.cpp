@@ -107,6 +107,31 @@ TEST(Memo, IndexKeptCorrectAcrossAppends) {
   EXPECT_EQ(m.Line(51), "lines");
 }
 
+// Keys typed one by one where the selection is, as the window sends them: the
+// first replaces the selection, also with the same character, the rest follow it.
+TEST(Memo, TypingOverASelectionReplacesIt) {
+  struct Fall {
+    const char* sAlt;
+    size_t iStart, iLaenge;
+    const char* sGetippt;
+    const char* sNeu;
+  };
+  const Fall aFaelle[] = {
+      {"1", 0, 1, "16", "16"},
+      {"PD1,1;\r\nPU;", 2, 1, "15", "PD15,1;\r\nPU;"},
+      {"PD1,1;\r\nPU;", 0, 11, "PU", "PU"},
+      {"PD1,1;\r\nPU;", 4, 4, "1;", "PD1,1;PU;"},
+  };
+  for (const Fall& f : aFaelle) {
+    TMemo m;
+    m.SetText(f.sAlt);
+    m.UserSelect(f.iStart, f.iLaenge);
+    for (const char* p = f.sGetippt; *p; ++p) m.UserReplace(m.SelStart(), m.SelLength(), std::string(1, *p));
+    EXPECT_EQ(m.Text(), f.sNeu) << f.sAlt << " " << f.sGetippt;
+    EXPECT_EQ(m.SelLength(), 0u);
+  }
+}
+
 TEST(Memo, ClipboardCutCopyPaste) {
   TMemo m;
   MemoryClipboard c;

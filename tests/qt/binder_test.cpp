@@ -199,6 +199,52 @@ TEST_F(DemoForm, EditKeepsTheModelsSelectionForTyping) {
   EXPECT_EQ(w->text(), "10");
 }
 
+// Keys typed over a selection the operator made replace it, in the edit, the
+// memo and a drop-down's edit, also when the first key is the selected character.
+TEST_F(DemoForm, TypingOverASelectionReplacesItInEveryTextControl) {
+  struct Fall {
+    const char* sAlt;
+    int iStart, iLaenge;
+    const char* sGetippt;
+    const char* sNeu;
+  };
+  const Fall aFaelle[] = {
+      {"1", 0, 1, "16", "16"},   {"2", 0, 1, "25", "25"},     {"100", 0, 3, "1005", "1005"},
+      {"100", 1, 2, "00", "100"}, {"100", 1, 1, "09", "1090"}, {"1234", 1, 2, "234", "12344"},
+  };
+  combo.SetStyle(TComboBox::csDropDown);
+  QApplication::processEvents();
+  QLineEdit* wEdit = Widget<QLineEdit>(edit);
+  QPlainTextEdit* wMemo = Widget<QPlainTextEdit>(memo);
+  QLineEdit* wCombo = Widget<QComboBox>(combo)->lineEdit();
+  ASSERT_NE(wCombo, nullptr);
+  for (const Fall& f : aFaelle) {
+    SCOPED_TRACE(std::string(f.sAlt) + " " + f.sGetippt);
+    edit.SetText(f.sAlt);
+    wEdit->setFocus();
+    wEdit->setSelection(f.iStart, f.iLaenge);
+    QTest::keyClicks(wEdit, f.sGetippt);
+    EXPECT_EQ(edit.Text(), f.sNeu);
+    EXPECT_EQ(wEdit->text().toStdString(), f.sNeu);
+
+    memo.SetText(f.sAlt);
+    QApplication::processEvents();
+    wMemo->setFocus();
+    QTextCursor c = wMemo->textCursor();
+    c.setPosition(f.iStart);
+    c.setPosition(f.iStart + f.iLaenge, QTextCursor::KeepAnchor);
+    wMemo->setTextCursor(c);
+    QTest::keyClicks(wMemo, f.sGetippt);
+    EXPECT_EQ(memo.Text(), f.sNeu);
+
+    combo.SetText(f.sAlt);
+    wCombo->setFocus();
+    wCombo->setSelection(f.iStart, f.iLaenge);
+    QTest::keyClicks(wCombo, f.sGetippt);
+    EXPECT_EQ(combo.Text(), f.sNeu);
+  }
+}
+
 TEST_F(DemoForm, CodeItemIndexUpdatesTheComboWithoutChange) {
   int iChanges = 0;
   combo.OnChange = [&](TObject*) { ++iChanges; };

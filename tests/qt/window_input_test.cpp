@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <fstream>
 
 #include "window_fixture.h"
 
@@ -47,6 +48,45 @@ TEST_F(WindowInput, DecimalFieldAcceptsACommaAndShowsOnTheProgramTab) {
   EXPECT_DOUBLE_EQ(form->MyMachine->areMotorParameter[0][cEditVarbeit], 7.5);
   EXPECT_EQ(form->LabelFraesTempo.Caption(), "7,5");
   EXPECT_EQ(Widget<QLabel>(form->LabelFraesTempo)->text(), "7,5");
+}
+
+// A field holding "1", selected and typed over, takes the typed value, and the
+// settings file saved afterwards holds it in the field's line, and no other line changed.
+TEST_F(WindowInput, TypingOverASelectedValueIsWhatIsTakenAndSaved) {
+  OpenConnected();
+  const std::filesystem::path pConfig = dir / "config.cfg";
+  auto fnZeilen = [&] {
+    std::ifstream f(pConfig, std::ios::binary);
+    std::vector<std::string> a;
+    for (std::string z; std::getline(f, z);) a.push_back(z);
+    return a;
+  };
+  struct Fall {
+    const char* sGetippt;
+    double re;
+  };
+  for (Fall f : {Fall{"16", 16}, Fall{"1,5", 1.5}, Fall{"2,5", 2.5}}) {
+    SCOPED_TRACE(f.sGetippt);
+    form->EditFraesTempo.SetText("1");
+    Leave(form->EditFraesTempo);
+    dialogs.Answer(TModalResult::mrYes);
+    form->ButtonSp.Click();
+    const std::vector<std::string> asVorher = fnZeilen();
+    QTest::keyClicks(Field(form->EditFraesTempo), f.sGetippt);
+    Leave(form->EditBohrTempo);
+    EXPECT_DOUBLE_EQ(form->MyMachine->areMotorParameter[0][cEditVarbeit], f.re);
+    dialogs.Answer(TModalResult::mrYes);
+    form->ButtonSp.Click();
+    const std::vector<std::string> asNachher = fnZeilen();
+    ASSERT_EQ(asNachher.size(), asVorher.size());
+    int iGeaendert = 0;
+    for (size_t i = 0; i < asVorher.size(); ++i) {
+      if (asVorher[i] == asNachher[i]) continue;
+      ++iGeaendert;
+      EXPECT_EQ(asNachher[i], std::string(f.sGetippt) + "\r");
+    }
+    EXPECT_EQ(iGeaendert, 1);
+  }
 }
 
 TEST_F(WindowInput, ValueBelowTheLimitIsRefusedOnLeaving) {
