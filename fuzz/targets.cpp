@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -215,9 +216,14 @@ std::string FuzzProtokoll(const uint8_t* pDaten, size_t iLaenge) {
       return "sWerdeSenden over 60: " + std::to_string(m.sWerdeSenden.size());
     if (m.lwEmpfangen > EmpfBufferLen) return "lwEmpfangen over the buffer";
     if (!boEndlich(m.rPosition())) return "position not finite";
-    if (dialogs.aMessages.size() > link.iGelesen()) return "more messages than bytes received";
+    // The link lost under a move adds its one warning to the byte messages.
+    const size_t iLinkWarnung = std::count_if(dialogs.aMessages.begin(), dialogs.aMessages.end(),
+                                              [](const TRecordedMessage& r) { return r.sText == Message38; });
+    if (iLinkWarnung > 1) return "the lost-link warning shown twice";
+    if (dialogs.aMessages.size() - iLinkWarnung > link.iGelesen()) return "more messages than bytes received";
   }
   for (const TRecordedMessage& r : dialogs.aMessages) {
+    if (r.sText == Message38) continue;
     if (r.sText.rfind(Message31, 0) != 0 || r.sText.size() != Message31.size() + 1)
       return "unexpected message: " + r.sText;
   }

@@ -213,6 +213,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   int iNullpunktEcke() override;
   void SetProgress(uint8_t byProzent) override;
   void SetEmulButtonCaption() override;
+  void FahrtVerloren() override;
 
   // ---- IJobHost: Memo1 and the settings controls as the interpreter reads them
   int32_t LineCount() override;
@@ -244,6 +245,11 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void KontaktSchleife(uint32_t lwTickStart);
   // job_control.cpp
   uint32_t lwEmulIntervall(const TEdit& edit) const;
+ public:
+  // While the position is not known, a job or a go-to runs only when the
+  // operator says so; true: go ahead.
+  bool boFahrtErlaubt();
+ private:
   // editor_tab.cpp
   void EditorKnoepfeFreigeben(bool boFrei);
   bool boEditorFrei();

@@ -1,6 +1,7 @@
 // Job control: the chain that feeds the interpreter's steps to the move layer,
 // its end procedures, Start, Pause, Stop, the emulate button and the relays.
 #include "console/form.h"
+#include "machine/messages.h"
 #include "platform/edition.h"
 
 namespace {
@@ -40,6 +41,8 @@ void TForm1::NxtStepFraes() {
     MyProgramm->NextMove(areZiel, iArt);
     ProgressBar1.SetPosition(MyProgramm->byProzentFertig());
     if (iArt == cfertig) {
+      // A reference run that came to its end has set every axis from its switch.
+      if (MyProgramm->iJetztArt == Referenz) MyMachine->boPositionUnbekannt = false;
       EndeFraes();
       return;
     }
@@ -70,12 +73,30 @@ void TForm1::ProcEndeFahrtSpindelAus() {
 // Start does not reset the interpreter: after a pause it repeats the
 // interrupted line, after the end of a job it stands at the beginning.
 void TForm1::ButtonStartClick(TObject* Sender) {
+  if (!boFahrtErlaubt()) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVmax), cXYZ)) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVarbeit), cXZ)) return;
   LoescheZeichnungS1();
   if (Edition() != TEdition::Frueher) MyProgramm->InitRelais();
   NxtStepFraes();
   EnableDisableOutput(Sender);
+}
+
+bool TForm1::boFahrtErlaubt() {
+  if (!MyMachine->boPositionUnbekannt) return true;
+  return services_.dialogs->MessageDlg(Message45, TMsgDlgType::mtWarning, TMsgDlgButtons::mbYesNo) ==
+         TModalResult::mrYes;
+}
+
+// The box went away under a running step. A job stays on the interrupted line,
+// so that Start runs all of it again; an operation or the lift after Stop is
+// given up, as Stop would.
+void TForm1::FahrtVerloren() {
+  if (MyProgramm->iJetztArt == fraesen)
+    MyProgramm->MoveBack();
+  else
+    MyProgramm->ResetProgramm(fraesen);
+  EnableDisableOutput(nullptr);
 }
 
 void TForm1::ButtonPauseClick(TObject*) {

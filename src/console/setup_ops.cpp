@@ -19,10 +19,12 @@ struct TOperation {
   TRichtungSet seAchsen2;
   TProgrammArt iArt;
   bool boLoeschen;
+  bool boZiel;  // goes to a stored place: asks first while the position is not known
 };
 }  // namespace
 
 static bool boStarteOperation(TForm1& f, const TOperation& op, TObject* Sender) {
+  if (op.boZiel && !f.boFahrtErlaubt()) return false;
   if (!f.MyMachine->boTesteParameter(op.seTempo, op.seAchsen)) return false;
   if (op.seTempo2 && !f.MyMachine->boTesteParameter(op.seTempo2, op.seAchsen2)) return false;
   if (op.boLoeschen) f.LoescheZeichnungS1();
@@ -34,33 +36,33 @@ static bool boStarteOperation(TForm1& f, const TOperation& op, TObject* Sender) 
 
 void TForm1::ButtonReferenzClick(TObject* Sender) {
   boStarteOperation(
-      *this, {Tempo(cEditVmax) | Tempo(cEditReferenzSuchTempo) | Tempo(cEditReferenzFreiTempo), cXYZ, 0, 0, Referenz, true},
+      *this, {Tempo(cEditVmax) | Tempo(cEditReferenzSuchTempo) | Tempo(cEditReferenzFreiTempo), cXYZ, 0, 0, Referenz, true, false},
       Sender);
 }
 
 void TForm1::ButtonWerkzeugClick(TObject* Sender) {
   boStarteOperation(
-      *this, {Tempo(cEditVmax), cXYZ, Tempo(cEditSensorFrei) | Tempo(cEditSensorSuch), cZ, WLaenge, true}, Sender);
+      *this, {Tempo(cEditVmax), cXYZ, Tempo(cEditSensorFrei) | Tempo(cEditSensorSuch), cZ, WLaenge, true, true}, Sender);
 }
 
 void TForm1::ButtonGotoNULLClick(TObject* Sender) {
-  boStarteOperation(*this, {Tempo(cEditVmax), cXYZ, 0, 0, NachNull, false}, Sender);
+  boStarteOperation(*this, {Tempo(cEditVmax), cXYZ, 0, 0, NachNull, false, true}, Sender);
 }
 
 void TForm1::ButtonGotoParkClick(TObject* Sender) {
-  boStarteOperation(*this, {Tempo(cEditVmax), cXYZ, 0, 0, NachPark, false}, Sender);
+  boStarteOperation(*this, {Tempo(cEditVmax), cXYZ, 0, 0, NachPark, false, true}, Sender);
 }
 
 void TForm1::ButtonGotoX0Click(TObject* Sender) {
-  boStarteOperation(*this, {Tempo(cEditVmax), cX, 0, 0, NachX0, false}, Sender);
+  boStarteOperation(*this, {Tempo(cEditVmax), cX, 0, 0, NachX0, false, true}, Sender);
 }
 
 void TForm1::ButtonGotoY0Click(TObject* Sender) {
-  boStarteOperation(*this, {Tempo(cEditVmax), cY, 0, 0, NachY0, false}, Sender);
+  boStarteOperation(*this, {Tempo(cEditVmax), cY, 0, 0, NachY0, false, true}, Sender);
 }
 
 void TForm1::ButtonGotoZ0Click(TObject* Sender) {
-  boStarteOperation(*this, {Tempo(cEditVmax), cZ, 0, 0, NachZ0, false}, Sender);
+  boStarteOperation(*this, {Tempo(cEditVmax), cZ, 0, 0, NachZ0, false, true}, Sender);
 }
 
 // The zero point is stored at once; the lift to the safety height above it is

@@ -22,6 +22,9 @@ class IMachineHost {
   virtual void SetTimer() {}
   virtual void SetProgress(uint8_t /*byProzent*/) {}
   virtual void SetEmulButtonCaption() {}
+  // The link was lost while a move or a wait ran: its end procedure will never
+  // be called, so whatever chain waited for it has to be picked up here.
+  virtual void FahrtVerloren() {}
 };
 
 // The interpreter as the emulation pulls it.

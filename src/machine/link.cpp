@@ -147,11 +147,25 @@ void TMachine::SchliessePortZuAlt() {
 }
 
 void TMachine::LinkVerloren() {
+  const bool boSchrittUnterwegs = iFahre != cKeineFahrt || boSollWarten;
+  // Steps of a move whose command reached the port are not known: the box may
+  // have run any part of it before it went.
+  const bool boPositionWeg = iFahre == cVolleFahrt || (iFahre == cFahrbefehlRaus && boFahrtRaus_);
   iStatus = NoInit;
   link_.CloseHandle(hComm);
   hComm = INVALID_HANDLE_VALUE;
   boIsConnect = false;
   boConnectChange = true;
+  iFahre = cKeineFahrt;
+  boSollWarten = false;
+  boSpielFahrt = false;
+  boFahrtRaus_ = false;
+  aloFahrtJetzt.fill(0);
+  prErgebnis = LeerProc;
+  if (!boSchrittUnterwegs) return;
+  boPosAnders = true;
+  host_.FahrtVerloren();
+  if (boPositionWeg) PositionVerloren(Message38);
 }
 
 std::string TMachine::sStatus() {

@@ -60,6 +60,7 @@ void TMachine::InitKontaktVar() {
   sWerdeSenden = boVersion ? "pv" : "p";
   sSollEmpf = boVersion ? "uv" : "u";
   iFahre = cKeineFahrt;
+  boFahrtRaus_ = false;
   // A move the box still ran when the link was lost is stopped by the "p"
   // above; its stop and end reports must not add its planned steps.
   aloFahrtJetzt.fill(0);

@@ -128,12 +128,18 @@ class TMachine {
   std::string sPositionFile_;
   uint32_t lwLetzterVerkehr_ = 0;  // tick of the last byte read or written (protocol.cpp)
   bool boStopGemeldet_ = false;    // the running move has its stop report "u" (protocol.cpp)
+  // The running move's command has been handed to the port (protocol.cpp): from
+  // then on the box may be stepping, so a lost link leaves the position unknown.
+  bool boFahrtRaus_ = false;
 
   void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
   void ProtocolStep();      // protocol.cpp: one step with the port open
   void EmulationStep();     // emulation.cpp
   void EmulationEnde();     // emulation.cpp
-  void LinkVerloren();      // link.cpp: read or write failed
+  // link.cpp: read or write failed. A move or wait under way is dropped (its
+  // end procedure is never called; the host hears of it), and a move whose
+  // command went out leaves the position unknown.
+  void LinkVerloren();
   void ReadPositionFile();  // position_file.cpp
   // link.cpp: the states of the link step; true asks for the next state in the same call.
   bool boOeffneGeraeteliste();

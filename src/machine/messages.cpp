@@ -119,6 +119,9 @@ const TMeldung atMeldungen[] = {
      "The file cannot be written: "},
     {&Message67, "Die Datei beginnt als UTF-16-Text, enthält aber keinen gültigen UTF-16-Text und wird nicht geöffnet: ",
      "The file starts as UTF-16 text but holds no valid UTF-16 text; it is not opened: "},
+    {&Message45,
+     "Die Position ist nicht bekannt (seit sie verloren ging, lief keine Referenzfahrt). Trotzdem fahren?",
+     "The position is not known (the machine has not been homed since it was lost). Move anyway?"},
 };
 
 }  // namespace
@@ -169,6 +172,7 @@ std::string Message38;
 std::string Message65;
 std::string Message66;
 std::string Message67;
+std::string Message45;
 
 void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {

@@ -56,3 +56,4 @@ extern std::string Message38;  // link lost during a move: position lost
 extern std::string Message65;  // a job file cannot be read (the name follows)
 extern std::string Message66;  // a job file cannot be written (the name follows)
 extern std::string Message67;  // a file with a UTF-16 mark holds no valid UTF-16 (the name follows)
+extern std::string Message45;  // question: move although the position is not known

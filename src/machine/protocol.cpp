@@ -181,6 +181,7 @@ bool TMachine::boParseEinmal() {
 void TMachine::FahrtEnde() {
   iFahre = cKeineFahrt;
   boStopGemeldet_ = false;
+  boFahrtRaus_ = false;
   for (int i = 0; i < cMotorZahl; ++i) {
     if (boSpielFahrt) {
       if (aloFahrtJetzt[i] > 0) boMotorAnAnschlagGross[i] = true;
@@ -215,6 +216,7 @@ void TMachine::QueueLeerlaufAbfrage() {
 
 bool TMachine::boSchreibeWarteschlange() {
   if (sWerdeSenden.empty()) return true;
+  if (iFahre == cFahrbefehlRaus) boFahrtRaus_ = true;  // even a failed write may have sent part of it
   size_t iGeschrieben = 0;
   if (!link_.WriteFile(hComm, sWerdeSenden.data(), sWerdeSenden.size(), iGeschrieben)) return false;
   if (iGeschrieben < sWerdeSenden.size()) return false;

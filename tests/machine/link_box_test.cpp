@@ -6,6 +6,7 @@
 #include "link_box_scenario.h"
 #include "link_fakes.h"
 #include "machine/machine.h"
+#include "machine/messages.h"
 
 namespace {
 
@@ -26,9 +27,22 @@ TEST_F(LinkBoxTest, ConnectsPollsDrivesAnOutputAndRunsAMove) {
   EXPECT_TRUE(d.dialogs.aMeldungen.empty());
 }
 
-TEST_F(LinkBoxTest, UnplugDuringAMoveAndReconnect) {
+// Unplugged with a move at each stage: its end procedure never runs and its
+// steps are not counted; the host hears that the step was lost, and the
+// position is flagged (one warning) exactly when the command had gone out.
+struct TAbrissFall {
+  const char* sName;
+  TFahrzustand iBisZustand;  // unplug once the move has reached this state
+  bool boSchreiben;          // the command was written before the unplug
+  bool boUnbekannt;
+};
+
+class LinkAbriss : public LinkBoxTest, public ::testing::WithParamInterface<TAbrissFall> {};
+
+TEST_P(LinkAbriss, UnplugDuringAMoveAndReconnect) {
+  const TAbrissFall& f = GetParam();
   SetzeStandardPins(m);
-  ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.byPicVersion != 0; }, 50));
+  ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.byPicVersion != 0 && m.sWerdeSenden.empty(); }, 50));
   m.aloMotorPos = {1234, 5, 6, 7};
   int iEnden = 0;
   ASSERT_TRUE(m.boQueueBefehl(cHandFahrt, "s"));
@@ -36,10 +50,16 @@ TEST_F(LinkBoxTest, UnplugDuringAMoveAndReconnect) {
   m.aloFahrtJetzt = {cHandFahrtSchritte, 0, 0, 0};
   m.prErgebnis = [&iEnden] { ++iEnden; };
   m.iFahre = cFahrbefehlRaus;
-  ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.iFahre == cVolleFahrt; }, 50));
+  if (f.boSchreiben) {
+    ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.sWerdeSenden.empty(); }, 50));
+    ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.iFahre == f.iBisZustand; }, 50));
+  }
   link.Unplug();
   m.Kontakt();
   EXPECT_EQ(m.sStatus(), "Nicht initialisiert");
+  EXPECT_EQ(m.iFahrzustand(), cKeineFahrt);  // nothing waits for the lost move
+  EXPECT_EQ(host.iFahrtVerloren, 1);
+  EXPECT_EQ(m.boPositionUnbekannt, f.boUnbekannt);
   m.Kontakt();
   EXPECT_EQ(m.sStatus(), "Nicht eingesteckt");
   link.Replug();
@@ -47,6 +67,26 @@ TEST_F(LinkBoxTest, UnplugDuringAMoveAndReconnect) {
   EXPECT_EQ(m.aloMotorPos, (std::array<int32_t, 4>{1234, 5, 6, 7}));  // the broken move is not counted
   EXPECT_EQ(iEnden, 0);
   EXPECT_EQ(m.iFahre, cKeineFahrt);
+  EXPECT_EQ(host.iFahrtVerloren, 1);
+  EXPECT_EQ(m.boPositionUnbekannt, f.boUnbekannt);
+  ASSERT_EQ(d.dialogs.aMeldungen.size(), f.boUnbekannt ? 1u : 0u);
+  if (f.boUnbekannt) EXPECT_EQ(d.dialogs.aMeldungen[0].sText, Message38);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stufen, LinkAbriss,
+                         ::testing::Values(TAbrissFall{"Angenommen", cVolleFahrt, true, true},
+                                           TAbrissFall{"Geschrieben", cFahrbefehlRaus, true, true},
+                                           TAbrissFall{"NurInDerWarteschlange", cFahrbefehlRaus, false, false}),
+                         [](const auto& info) { return std::string(info.param.sName); });
+
+TEST_F(LinkBoxTest, UnplugAtRestTellsNothing) {
+  SetzeStandardPins(m);
+  ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.byPicVersion != 0; }, 50));
+  link.Unplug();
+  m.Kontakt();
+  EXPECT_FALSE(m.boIsConnect);
+  EXPECT_EQ(host.iFahrtVerloren, 0);
+  EXPECT_FALSE(m.boPositionUnbekannt);
   EXPECT_TRUE(d.dialogs.aMeldungen.empty());
 }
 

@@ -163,7 +163,9 @@ class FakeHost : public IMachineHost {
   bool boStrom = false;
   int iEcke = 0;
   std::vector<TSetzeSensor> aSensor;
+  int iFahrtVerloren = 0;
   bool boDauerstrom() override { return boStrom; }
+  void FahrtVerloren() override { ++iFahrtVerloren; }
   int iNullpunktEcke() override { return iEcke; }
   void SetzelaengenSensorGeeicht(TSetzeSensor s) override { aSensor.push_back(s); }
 };

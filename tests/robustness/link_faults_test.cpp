@@ -143,7 +143,10 @@ TEST_F(LinkFaultTest, UnplugDuringMoveDropsItsStepsAndReconnects) {
   ASSERT_TRUE(boFahre({2, 1, 0, 0}));
   EXPECT_EQ(m.aloMotorPos[0] - aloVorher[0], box.loPosition(0) - loBoxStand);
   EXPECT_EQ(m.aloMotorPos[1], box.loPosition(1));
-  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+  // The lost steps are owned up to, once.
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].sText, Message38);
+  EXPECT_TRUE(m.boPositionUnbekannt);
 }
 
 struct TLangsamFall {

@@ -1,0 +1,116 @@
+// The box unplugged while the machine moves: the position is flagged unknown
+// with one warning, a job or a go-to asks before it runs from there, the
+// interrupted line is run again in full, a reference run clears the flag, and
+// the relays of the new box are known to be off.
+#include "bench.h"
+
+#include "machine/messages.h"
+
+namespace {
+// 10 mm side, back up: HPGL units of 0.025 mm.
+const std::vector<std::string> asLinie = {"IN;", "PU0,0;", "PD400,0;", "PD400,400;", "PU0,0;"};
+}  // namespace
+
+class LinkWeg : public Werkbank {
+ protected:
+  // Starts the job and unplugs the box in the middle of the first cut.
+  void UnplugMitten() {
+    StarteVerbunden();
+    LadeJob(asLinie);
+    form->ButtonStart.Click();
+    ASSERT_TRUE(boLaufBis([&] {
+      return form->MyMachine->byFahrtTempo == cEditVarbeit && form->MyMachine->rPosition()[0] > 3 &&
+             form->MyMachine->rPosition()[2] < -1;
+    }));
+    iZeile = form->MyProgramm->loAktuellerIndex;
+    dialogs.aMessages.clear();
+    inproc->Unplug();
+    ASSERT_TRUE(boLaufBis([&] { return !form->MyMachine->boIsConnect; }, 2000));
+  }
+  void Replug() {
+    inproc->Replug();
+    ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->boIsConnect; }, 5000));
+    Lauf(500);
+  }
+  size_t iWarnungen(const std::string& s) {
+    size_t n = 0;
+    for (const auto& m : dialogs.aMessages) n += m.sText == s;
+    return n;
+  }
+  int32_t iZeile = -1;
+};
+
+TEST_F(LinkWeg, UnplugMidCutWarnsOnceAndFlagsThePosition) {
+  UnplugMitten();
+  Lauf(2000);
+  EXPECT_EQ(iWarnungen(Message38), 1u);
+  EXPECT_EQ(dialogs.aMessages.size(), 1u) << dialogs.LastText();
+  EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+  // The cut-off move no longer counts as running: nothing waits for it.
+  EXPECT_TRUE(boIdle());
+  Replug();
+  EXPECT_EQ(iWarnungen(Message38), 1u);
+  EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+  EXPECT_TRUE(form->ButtonStart.Enabled());
+}
+
+// Unplugged while idle, or before the move's command went out, the position is known.
+TEST_F(LinkWeg, UnplugAtRestKeepsThePosition) {
+  StarteVerbunden();
+  inproc->Unplug();
+  ASSERT_TRUE(boLaufBis([&] { return !form->MyMachine->boIsConnect; }, 2000));
+  Replug();
+  EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+TEST_F(LinkWeg, StartAfterReplugAsksAndNoMovesNothing) {
+  UnplugMitten();
+  Replug();
+  dialogs.aMessages.clear();
+  size_t iMarke = link->sGesendet.size();
+  dialogs.Answer(TModalResult::mrNo);
+  form->ButtonStart.Click();
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].sText, Message45);
+  EXPECT_EQ(dialogs.aMessages[0].iButtons, TMsgDlgButtons::mbYesNo);
+  Lauf(1000);
+  EXPECT_TRUE(link->Fahrbefehle(iMarke).empty());
+  EXPECT_TRUE(boIdle());
+  // The go-to buttons ask as well.
+  for (TButton* b : {&form->ButtonGotoNull, &form->ButtonGotoPark, &form->ButtonGotoX0}) {
+    dialogs.Answer(TModalResult::mrNo);
+    b->Click();
+    EXPECT_EQ(dialogs.LastText(), Message45) << b->Name;
+  }
+  Lauf(500);
+  EXPECT_TRUE(link->Fahrbefehle(iMarke).empty());
+}
+
+// Yes: the interrupted line runs again from its start (a plunge, then the
+// cut), instead of the job going on with the line after it.
+TEST_F(LinkWeg, StartAfterReplugRepeatsTheInterruptedLine) {
+  UnplugMitten();
+  Replug();
+  dialogs.Answer(TModalResult::mrYes);
+  form->ButtonStart.Click();
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, iZeile);
+  // The first motion is the cut of the interrupted line again, all 10 mm of
+  // it from where the program believes the tool is, not the next line's.
+  EXPECT_EQ(form->MyMachine->iFahre, cFahrbefehlRaus);
+  EXPECT_EQ(form->MyMachine->aloFahrtJetzt[0], 10 * creSchritteProMm);
+  EXPECT_EQ(form->MyMachine->aloFahrtJetzt[1], 0);
+}
+
+TEST_F(LinkWeg, CompletedReferenceRunClearsTheFlag) {
+  UnplugMitten();
+  Replug();
+  dialogs.aMessages.clear();
+  ASSERT_TRUE(form->ButtonReferenz.Enabled());
+  form->ButtonReferenz.Click();  // homing never asks
+  EXPECT_TRUE(dialogs.aMessages.empty());
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->MyProgramm->iJetztArt == fraesen; }, 300000));
+  EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+  form->ButtonGotoPark.Click();
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
