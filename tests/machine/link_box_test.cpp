@@ -70,7 +70,9 @@ TEST_P(LinkAbriss, UnplugDuringAMoveAndReconnect) {
   EXPECT_EQ(host.iFahrtVerloren, 1);
   EXPECT_EQ(m.boPositionUnbekannt, f.boUnbekannt);
   ASSERT_EQ(d.dialogs.aMeldungen.size(), f.boUnbekannt ? 1u : 0u);
-  if (f.boUnbekannt) EXPECT_EQ(d.dialogs.aMeldungen[0].sText, Message38);
+  if (f.boUnbekannt) {
+    EXPECT_EQ(d.dialogs.aMeldungen[0].sText, Message38);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stufen, LinkAbriss,
