@@ -160,6 +160,14 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void Button2StateMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Button2StateKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void Button2StateKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+  void Button2StateMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Button2StateExit(TObject* Sender);
+  // Every jog ends as on its button's release (window deactivated, closed, a signal).
+  void JogsLoslassen();
+  // The mouse jogs end; a keyboard jog goes on (the pointer left the window).
+  void MausJogsLoslassen();
+  bool boJogGehalten();
+  void JogAnhalten();  // Stop during a jog
   void ActionFuerPress(TObject* Sender);
   void ActionFuerUnPress(TObject* Sender);
   bool boFahrtmanuell();

@@ -307,7 +307,11 @@ void TForm1::VerbindeEreignisse() {
     b->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Button2StateMouseMove(s, sh, x, y); };
     b->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { Button2StateKeyDown(s, k, sh); };
     b->OnKeyUp = [this](TObject* s, Word& k, TShiftState sh) { Button2StateKeyUp(s, k, sh); };
+    b->OnMouseUp = [this](TObject* s, TMouseButton m, TShiftState sh, int x, int y) { Button2StateMouseUp(s, m, sh, x, y); };
+    b->OnExit = [this](TObject* s) { Button2StateExit(s); };
   }
+  OnDeactivate = [this](TObject*) { JogsLoslassen(); };
+  OnMouseLeave = [this](TObject*) { MausJogsLoslassen(); };
   klick(ButtonL, &TForm1::ButtonLClick);
   klick(ButtonStart, &TForm1::ButtonStartClick);
   klick(ButtonPause, &TForm1::ButtonPauseClick);

@@ -107,13 +107,24 @@ void TForm1::ButtonPauseClick(TObject*) {
   ButtonPause.SetEnabled(false);
 }
 
-// A job lifts to the safety height once the box has stopped; an operation just
-// stops (its end procedure switches the relays off).
+// Stop during a jog stops the jog only. A job whose move is under way lifts to
+// the safety height once the box has stopped, and Stop stays usable during that
+// lift (a second Stop breaks it, as it breaks an operation). A job at rest
+// (paused) goes back to its start without moving; an operation just stops (its
+// end procedure switches the relays off).
 void TForm1::ButtonStopClick(TObject* Sender) {
+  if (boJogGehalten()) {
+    JogAnhalten();
+    return;
+  }
+  const bool boJobFaehrt = MyProgramm->iJetztArt == fraesen && MyMachine->iFahrzustand() != cKeineFahrt;
   ButtonPauseClick(Sender);
-  if (MyProgramm->iJetztArt == fraesen) {
+  if (boJobFaehrt) {
     MyProgramm->ResetProgramm(InSicherHoehe);
-    MyMachine->prErgebnis = [this] { NxtStepFraes(); };
+    MyMachine->prErgebnis = [this] {
+      NxtStepFraes();
+      EnableDisableOutput(nullptr);
+    };
   } else {
     MyProgramm->ResetProgramm(fraesen);
   }

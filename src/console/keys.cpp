@@ -72,16 +72,25 @@ const TTaste* pSucheTaste(int iKeyUndCtrl) {
 }
 }  // namespace
 
+// The jog's keys are consumed on the program tab (outside the job memo and the
+// wait field): the focused control must not act on them too, as the "Ansicht"
+// radio buttons would on an arrow key and clear the preview. Esc stops also
+// while a jog key is held; every other key then does nothing.
 void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
   if (Edition() == TEdition::Frueher) return;  // that edition has no key handlers
-  if (pButtonOfShort != nullptr || PageControl1.ActivePageIndex() != 0) return;
+  if (PageControl1.ActivePageIndex() != 0 && pButtonOfShort == nullptr) return;
   TControl* pFokus = ActiveControl();
   if (pFokus == &Memo1 || pFokus == &Edit35) return;
   int iKeyUndCtrl = Key + ((Shift & ssShift) ? MyShift : 0) + ((Shift & ssCtrl) ? MyCtrl : 0) +
                     ((Shift & ssAlt) ? MyAlt : 0);
   const TTaste* t = pSucheTaste(iKeyUndCtrl);
   if (!t) return;
+  if (t->boJog) Key = 0;
   TButton& b = this->*(t->pButton);
+  if (pButtonOfShort != nullptr) {  // a keyboard jog is held; its repeats end here
+    if (&b == &ButtonStop && b.Enabled()) b.Click();
+    return;
+  }
   if (t->boJog) {
     pButtonOfShort = &b;
     if (b.Enabled())

@@ -7,11 +7,13 @@
 #include "settings/tables.h"
 
 // A jog button that caused the call keeps its state: the button being held is
-// not disabled under the operator's mouse.
+// not disabled under the operator's mouse. A held one keeps it also in a
+// refresh it did not cause: a disabled button takes no release, and its jog
+// would run on.
 void TForm1::Setze(TControl& c, bool boEnabled, TObject* Sender) {
-  if (Sender == &c) {
-    auto jog = JogButtons();
-    if (std::find(jog.begin(), jog.end(), &c) != jog.end()) return;
+  auto jog = JogButtons();
+  if (std::find(jog.begin(), jog.end(), &c) != jog.end()) {
+    if (Sender == &c || (static_cast<TButton&>(c).Tag() & cMaskeGedrueckt)) return;
   }
   c.SetEnabled(boEnabled);
 }

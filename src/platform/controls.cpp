@@ -127,6 +127,10 @@ void TControl::UserMouseUp(TMouseButton b, TShiftState s, int x, int y) {
   if (CanUserInput() && OnMouseUp) OnMouseUp(this, b, s, x, y);
 }
 
+void TControl::UserMouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
 void TControl::UserKeyDown(Word& key, TShiftState s) {
   if (CanUserInput() && OnKeyDown) OnKeyDown(this, key, s);
 }
@@ -174,6 +178,10 @@ Word TForm::UserKeyDown(Word key, TShiftState s) {
   if (KeyPreview && OnKeyDown) OnKeyDown(this, key, s);
   if (key != 0 && pActive_) pActive_->UserKeyDown(key, s);
   return key;
+}
+
+void TForm::UserDeactivate() {
+  if (OnDeactivate) OnDeactivate(this);
 }
 
 Word TForm::UserKeyUp(Word key, TShiftState s) {

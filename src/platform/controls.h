@@ -226,6 +226,7 @@ class TControl : public TComponent {
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
+  TNotifyEvent OnMouseLeave;
 
   // --- user API ---
   // The operator moves the focus here: the previous control's OnExit, then OnEnter.
@@ -236,6 +237,8 @@ class TControl : public TComponent {
   void UserMouseDown(TMouseButton b, TShiftState s, int x, int y);
   void UserMouseMove(TShiftState s, int x, int y);
   void UserMouseUp(TMouseButton b, TShiftState s, int x, int y);
+  // The pointer left the control. Not input: it arrives also when disabled.
+  void UserMouseLeave();
   // A key reaches the focused control (after the form's preview): OnKeyDown.
   void UserKeyDown(Word& key, TShiftState s);
   void UserKeyUp(Word& key, TShiftState s);
@@ -268,6 +271,9 @@ class TForm : public TControl {
   bool FocusControl(TControl* c);
 
   bool KeyPreview = true;
+  // Another window became active (a modal box, another program): key releases
+  // and mouse releases now go elsewhere.
+  TNotifyEvent OnDeactivate;
 
   // --- user API ---
   // A key pressed: the form's OnKeyDown first, then (if the key was not zeroed)
@@ -276,6 +282,7 @@ class TForm : public TControl {
   // API (UserKeyPress, UserDelete), which the backend calls for typed keys.
   Word UserKeyDown(Word key, TShiftState s);
   Word UserKeyUp(Word key, TShiftState s);
+  void UserDeactivate();
 
  private:
   friend class TControl;

@@ -494,6 +494,15 @@ bool QtBinder::eventFilter(QObject* o, QEvent* e) {
       }
       return false;
 
+    // The pointer leaving and the window losing the activation end what the
+    // operator holds (a jog); they are not input, so they pass disabled controls.
+    case QEvent::Leave:
+      if (TControl* c = ControlOf(o)) c->UserMouseLeave();
+      return false;
+    case QEvent::WindowDeactivate:
+      if (auto* f = dynamic_cast<TForm*>(ControlOf(o))) f->UserDeactivate();
+      return false;
+
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {

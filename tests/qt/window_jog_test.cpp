@@ -1,8 +1,10 @@
-// Manual jog through the real window: a jog button held with the mouse (the
-// jog ends with the first mouse move after the release) and the keyboard jog
-// through the window's key preview, with key repeats.
+// Manual jog through the real window: a jog button held with the mouse, the
+// ways the hold ends (release anywhere, the pointer or the focus leaving the
+// window), and the keyboard jog through the window's key preview, with key
+// repeats and the keys kept from the focused control.
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "window_fixture.h"
 
@@ -24,7 +26,7 @@ class WindowJog : public WindowBench {
   bool Stands() { return RunUntil([&] { return !box->boFaehrt(); }, 3000); }
 };
 
-TEST_F(WindowJog, MouseHoldJogsUntilTheMoveAfterTheRelease) {
+TEST_F(WindowJog, MouseReleaseEndsTheJogWithThePointerStill) {
   OpenConnected();
   QPushButton* w = Widget<QPushButton>(form->ButtonR);
   const int64_t loStart = box->loPosition(0);
@@ -37,14 +39,71 @@ TEST_F(WindowJog, MouseHoldJogsUntilTheMoveAfterTheRelease) {
   EXPECT_FALSE(Widget(form->ButtonReferenz)->isEnabled());
 
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(20, 20));
-  Run(100);
-  EXPECT_TRUE(Held(form->ButtonR));  // no handler for the release
-  EXPECT_TRUE(box->boFaehrt());
-  QTest::mouseMove(w, QPoint(22, 20));
   EXPECT_FALSE(Held(form->ButtonR));
   ASSERT_TRUE(Stands());
+  const int64_t loHalt = box->loPosition(0);
+  Run(300);
+  EXPECT_EQ(box->loPosition(0), loHalt);
   EXPECT_TRUE(RunUntil([&] { return form->ButtonL.Enabled() && Widget(form->ButtonL)->isEnabled(); }));
-  EXPECT_GT(box->loPosition(0), loStart);
+  EXPECT_GT(loHalt, loStart);
+}
+
+// However the hold ends, the jog ends with it: a release outside the window,
+// the pointer leaving the window, another window taking the focus (a modal box
+// or another program, where the release would go); for a key jog too.
+TEST_F(WindowJog, JogEndsWhenTheHoldIsLostOutsideTheButton) {
+  OpenConnected();
+  QWidget anderes;
+  anderes.resize(200, 100);
+  struct TFall {
+    const char* sName;
+    bool boTaste;
+    std::function<void(QPushButton*)> fnEnde;
+  };
+  const TFall aFaelle[] = {
+      {"release outside the window", false,
+       [](QPushButton* w) { QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(-400, 20)); }},
+      {"pointer leaves the window", false,
+       [&](QPushButton*) {
+         QEvent e(QEvent::Leave);
+         QApplication::sendEvent(window->Widget(), &e);
+       }},
+      {"another window takes the focus", false,
+       [&](QPushButton*) {
+         anderes.show();
+         anderes.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+       }},
+      {"another window takes the focus from a key jog", true,
+       [&](QPushButton*) {
+         anderes.show();
+         anderes.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+       }},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sName);
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Widget()));
+    QPushButton* w = Widget<QPushButton>(form->ButtonH);
+    const int64_t loStart = box->loPosition(1);
+    if (f.boTaste)
+      Key(QEvent::KeyPress, Qt::Key_Up);
+    else
+      QTest::mousePress(w, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(Held(form->ButtonH));
+    ASSERT_TRUE(RunUntil([&] { return box->loPosition(1) > loStart; }));
+    f.fnEnde(w);
+    EXPECT_FALSE(Held(form->ButtonH));
+    EXPECT_EQ(form->pButtonOfShort, nullptr);
+    ASSERT_TRUE(Stands());
+    const int64_t loHalt = box->loPosition(1);
+    Run(300);
+    EXPECT_EQ(box->loPosition(1), loHalt);
+    anderes.hide();
+    if (!f.boTaste) QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(RunUntil([&] { return form->ButtonH.Enabled(); }));
+  }
 }
 
 TEST_F(WindowJog, MouseMovedOffTheButtonEndsTheJog) {
@@ -102,6 +161,27 @@ TEST_F(WindowJog, KeysPickSlowAndFastButtons) {
     ASSERT_TRUE(Stands());
     ASSERT_TRUE(RunUntil([&] { return form->ButtonR.Enabled(); }));
   }
+}
+
+// The jog's keys are the jog's: with the focus on the "Ansicht" radio buttons
+// the arrow keys jog and leave the zoom choice as it was.
+TEST_F(WindowJog, ArrowKeysJogAndLeaveTheFocusedZoomButtons) {
+  OpenConnected();
+  auto aKnoepfe = Widget(form->RadioGroup2)->findChildren<QRadioButton*>();
+  ASSERT_FALSE(aKnoepfe.isEmpty());
+  const int iWahl = form->RadioGroup2.ItemIndex();
+  QRadioButton* r = aKnoepfe.value(iWahl >= 0 ? iWahl : 0);
+  r->setFocus();
+  ASSERT_TRUE(r->hasFocus());
+  for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+    Key(QEvent::KeyPress, k);
+    EXPECT_NE(form->pButtonOfShort, nullptr) << k;
+    Key(QEvent::KeyRelease, k);
+    ASSERT_TRUE(Stands());
+    ASSERT_TRUE(RunUntil([&] { return form->ButtonR.Enabled() && form->ButtonH.Enabled(); }));
+  }
+  EXPECT_EQ(form->RadioGroup2.ItemIndex(), iWahl);
+  EXPECT_TRUE(r->hasFocus());
 }
 
 TEST_F(WindowJog, KeysDoNothingOnAnotherTab) {

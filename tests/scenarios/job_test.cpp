@@ -134,6 +134,29 @@ TEST_F(Job, StopDuringAJobLiftsSwitchesOffAndResets) {
   EXPECT_EQ(form->MyProgramm->byAktuelleWiederholung, 1);
 }
 
+// The lift after Stop can itself be stopped: Stop is enabled while Z rises,
+// and a second Stop halts Z below the safety height with the job reset.
+TEST_F(Job, SecondStopBreaksTheLiftAfterStop) {
+  StarteVerbunden();
+  LadeJob(asDreiLinien);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] {
+    return form->MyMachine->byFahrtTempo == cEditVarbeit && form->MyMachine->rPosition()[2] < -1;
+  }));
+  form->ButtonStop.Click();
+  ASSERT_TRUE(boLaufBis([&] { return form->MyProgramm->iJetztArt == InSicherHoehe && reBoxMm(2) > 0; }, 5000));
+  ASSERT_TRUE(form->ButtonStop.Enabled());
+  ASSERT_TRUE(form->ButtonStop2.Enabled());
+  form->ButtonStop.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+  const int64_t loZ = box->loPosition(2);
+  Lauf(2000);
+  EXPECT_EQ(box->loPosition(2), loZ);
+  EXPECT_LT(reBoxMm(2), 9.0);  // short of the 10 mm safety height
+  EXPECT_TRUE(boJobFertig());
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+}
+
 TEST_F(Job, OneLineJobCannotBeStarted) {
   StarteVerbunden();
   LadeJob({"PD400,0;"});

@@ -120,13 +120,56 @@ TEST_F(Jog, HiddenGoToZeroButtonsAreReachedByTheirKeys) {
   EXPECT_NEAR(reBoxMm(0), -5, 0.03);
 }
 
-TEST_F(Jog, EscDuringAMouseJogClicksStop) {
-  DrueckeMaus(form->ButtonU);
-  Lauf(300);
-  ASSERT_TRUE(form->ButtonStop.Enabled());
-  form->UserKeyDown(VK_ESCAPE, 0);
-  EXPECT_FALSE(form->ButtonStop.Enabled());
-  ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+// Stop and Esc during a jog stop the jog and nothing else: no lift (a rapid Z
+// move to the safety height), no relay switched, the box quiet afterwards.
+// The hold itself is let go afterwards, by mouse or by key.
+TEST_F(Jog, StopOrEscDuringAJogStopsOnlyTheJog) {
+  struct TFall {
+    const char* sName;
+    TButton TForm1::*pButton;
+    bool boTaste;  // held by its key, else by the mouse
+    bool boEsc;    // Esc, else a click on Stop
+  };
+  const TFall aFaelle[] = {
+      {"mouse jog, Esc", &TForm1::ButtonU, false, true},
+      {"mouse jog, Stop", &TForm1::ButtonR, false, false},
+      {"key jog, Esc", &TForm1::ButtonO, true, true},
+  };
+  form->UserKeyDown('S', 0);  // the spindle on by hand stays on
+  ASSERT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sName);
+    TButton& b = (*form).*f.pButton;
+    if (f.boTaste)
+      form->UserKeyDown(VK_ADD, 0);
+    else
+      DrueckeMaus(b);
+    Lauf(300);
+    ASSERT_TRUE(form->ButtonStop.Enabled());
+    const int64_t loZ = box->loPosition(2);
+    if (f.boEsc)
+      form->UserKeyDown(VK_ESCAPE, 0);
+    else
+      form->ButtonStop.Click();
+    EXPECT_FALSE(form->ButtonStop.Enabled());
+    ASSERT_TRUE(boLaufBis([&] { return boIdle(); }, 3000));
+    const size_t iFahrten = link->Fahrbefehle().size();
+    const int64_t loHalt = box->loPosition(2);
+    // A mouse move over the still-held button does not start the jog again.
+    if (!f.boTaste) b.UserMouseMove(ssLeft, 10, 10);
+    Lauf(2000);
+    EXPECT_EQ(link->Fahrbefehle().size(), iFahrten);
+    EXPECT_EQ(box->loPosition(2), loHalt);
+    EXPECT_LT(std::abs(loHalt - loZ), 50);  // under 1 mm after the Stop: no lift
+    EXPECT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));
+    if (f.boTaste)
+      form->UserKeyUp(VK_ADD, 0);
+    else
+      LasseMausLos(b);
+    EXPECT_FALSE(b.Tag() & cMaskeGedrueckt);
+    EXPECT_EQ(form->pButtonOfShort, nullptr);
+    ASSERT_TRUE(boLaufBis([&] { return b.Enabled() && form->ButtonL.Enabled(); }, 3000));
+  }
 }
 
 TEST_F(Jog, SpindleAndCoolantKeysSwitchTheRelays) {
@@ -144,6 +187,11 @@ TEST_F(Jog, SpindleAndCoolantKeysSwitchTheRelays) {
 }
 
 TEST_F(Jog, ButtonLClickDrivesTheXDirectionLow) {
+  form->MyMachine->GebeSignalAus(cOutRichtungX, true);
+  form->MyMachine->Kontakt();
+  ASSERT_EQ(form->MyMachine->iEchoAusgabe(cOutRichtungX), cHigh);
+  ASSERT_TRUE(box->boAusgangAktiv(cBoxOutRichtungX));
   form->ButtonL.Click();
   EXPECT_EQ(form->MyMachine->iEchoAusgabe(cOutRichtungX), cLow);
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutRichtungX));  // the letter went at once
 }
