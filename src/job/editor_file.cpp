@@ -149,7 +149,11 @@ void TeileZeilen(const std::string& s, std::vector<std::string>& asZeilen) {
       asZeilen.push_back(sZeile);
       sZeile.clear();
       boOffen = false;
-      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      // CR LF is one line end, and so is CR CR LF: the break an edit control
+      // writes where it wrapped a line, and what a CR LF file becomes when its
+      // LFs are turned into CR LFs once more.
+      if (c == '\r' && i + 2 < s.size() && s[i + 1] == '\r' && s[i + 2] == '\n') i += 2;
+      else if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
     } else {
       sZeile += c;
       boOffen = true;

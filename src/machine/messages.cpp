@@ -117,6 +117,20 @@ const TMeldung atMeldungen[] = {
      "The file cannot be read: "},
     {&Message66, "Die Datei kann nicht geschrieben werden: ",
      "The file cannot be written: "},
+    {&Message68, "Aus der Einstellungsdatei {1} wurden {2} Zeile(n) nicht verwendet:",
+     "{2} line(s) of the settings file {1} could not be used:"},
+    {&Message69, "Zeile {1} ({2}): \"{3}\" ist keine Zahl, gesetzt auf {4}",
+     "Line {1} ({2}): \"{3}\" is not a number, set to {4}"},
+    {&Message70, "Zeile {1} ({2}): {3} ist nicht zulässig (mindestens {5}, kleiner als {6}), gesetzt auf {4}",
+     "Line {1} ({2}): {3} is not allowed (at least {5}, less than {6}), set to {4}"},
+    {&Message71,
+     "Zeile {1} ({2}): \"{3}\" lässt sich so nicht eingeben (höchstens 8 Zeichen und 2 Nachkommastellen), "
+     "gesetzt auf {4}",
+     "Line {1} ({2}): \"{3}\" cannot be typed like this (at most 8 characters and 2 decimals), set to {4}"},
+    {&Message72, "Zeile {1} ({2}) fehlt, gesetzt auf {4}",
+     "Line {1} ({2}) is missing, set to {4}"},
+    {&Message73, "Die Datei hat {1} Zeilen, eine Einstellungsdatei höchstens {2}; die Zeilen danach sind nicht verwendet.",
+     "The file has {1} lines, a settings file at most {2}; the lines after those are not used."},
     {&Message67, "Die Datei beginnt als UTF-16-Text, enthält aber keinen gültigen UTF-16-Text und wird nicht geöffnet: ",
      "The file starts as UTF-16 text but holds no valid UTF-16 text; it is not opened: "},
     {&Message45,
@@ -173,6 +187,28 @@ std::string Message65;
 std::string Message66;
 std::string Message67;
 std::string Message45;
+std::string Message68;
+std::string Message69;
+std::string Message70;
+std::string Message71;
+std::string Message72;
+std::string Message73;
+
+std::string sMitWerten(const std::string& sMuster, const std::vector<std::string>& a) {
+  std::string r;
+  for (size_t i = 0; i < sMuster.size(); ++i) {
+    const size_t iEnde = sMuster.find('}', i);
+    if (sMuster[i] == '{' && iEnde != std::string::npos && iEnde == i + 2 && sMuster[i + 1] >= '1' &&
+        sMuster[i + 1] <= '9') {
+      const size_t k = static_cast<size_t>(sMuster[i + 1] - '1');
+      if (k < a.size()) r += a[k];
+      i = iEnde;
+    } else {
+      r += sMuster[i];
+    }
+  }
+  return r;
+}
 
 void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {

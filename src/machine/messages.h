@@ -4,6 +4,7 @@
 // The German column is in place from program start.
 #pragma once
 #include <string>
+#include <vector>
 
 enum tLanguage : int { cDeutsch = 0, cEnglisch = 1 };
 
@@ -57,3 +58,14 @@ extern std::string Message65;  // a job file cannot be read (the name follows)
 extern std::string Message66;  // a job file cannot be written (the name follows)
 extern std::string Message67;  // a file with a UTF-16 mark holds no valid UTF-16 (the name follows)
 extern std::string Message45;  // question: move although the position is not known
+// The one report after reading a settings file: a head line ({1} file, {2} count)
+// and one line per line not used ({1} line, {2} field, {3} text, {4} value used,
+// {5} minimum, {6} limit); Message73 for lines beyond the last ({1} count, {2} at most).
+extern std::string Message68;
+extern std::string Message69;  // not a number
+extern std::string Message70;  // outside minimum .. limit
+extern std::string Message71;  // a number no typing gives (longer than 8 characters, 3 decimals)
+extern std::string Message72;  // missing
+extern std::string Message73;  // more lines than a settings file has
+// Texts with {1}, {2}, ... filled in from a (an empty string for a missing one).
+std::string sMitWerten(const std::string& sMuster, const std::vector<std::string>& a);

@@ -5,18 +5,14 @@
 #include "platform/edition.h"
 #include "settings/settings_tab.h"
 
-namespace {
 // The lines of a file in order; a missing line reads as empty.
 class TZeilenLeser {
  public:
   explicit TZeilenLeser(const std::vector<std::string>& a) : a_(a) {}
   bool boAmEnde() const { return i_ >= a_.size(); }
+  // Number of the line read next, from 1.
+  int iNummer() const { return static_cast<int>(i_) + 1; }
   std::string sZeile() { return boAmEnde() ? std::string() : a_[i_++]; }
-  // The whole line as an integer, iStandard when it is none.
-  int iZahl(int iStandard) {
-    int i = 0;
-    return boGanzzahl(sZeile(), i) ? i : iStandard;
-  }
   // The first character as a digit: "1x" is 1, "x1" is none (0).
   bool boErstesZeichen() {
     const std::string s = sZeile();
@@ -28,8 +24,37 @@ class TZeilenLeser {
   size_t i_ = 0;
 };
 
-int iSignal(int i, int iKein) { return i < 0 || i > iKein ? iKein : i; }
-}  // namespace
+// A whole-number line 0 .. iMax; anything else gives iStandard and is reported.
+int TSettingsTab::iZahlZeile(TZeilenLeser& z, TOrt iOrt, int iA, int iMax, int iStandard) {
+  const int iZeile = z.iNummer();
+  const bool boFehlt = z.boAmEnde();
+  const std::string s = z.sZeile();
+  int i = 0;
+  if (!boFehlt && boGanzzahl(s, i) && i >= 0 && i <= iMax) return i;
+  const TMangel m = boFehlt ? TMangel::fehlt : boGanzzahl(s, i) ? TMangel::ausserhalb : TMangel::keineZahl;
+  aBefunde_.push_back({iZeile, iOrt, iA, 0, s, m});
+  return iStandard;
+}
+
+// A field line: a text the field could hold by typing, else the field's start
+// text (never 0, which for a speed or a travel is no safe stand-in), reported.
+void TSettingsTab::FeldZeile(TZeilenLeser& z, int iAchse, int iIndex) {
+  const int iZeile = z.iNummer();
+  const bool boFehlt = z.boAmEnde();
+  const std::string s = z.sZeile();
+  TEdit& e = *aEditAchsenParameter[iAchse][iIndex];
+  const TFeldPruefung p = iPruefeGeladenenText(s, iIndex);
+  if (!boFehlt && p == TFeldPruefung::gut) {
+    e.SetText(s);
+    return;
+  }
+  TMangel m = TMangel::fehlt;
+  if (!boFehlt && p == TFeldPruefung::keineZahl) m = TMangel::keineZahl;
+  if (!boFehlt && p == TFeldPruefung::ausserhalb) m = TMangel::ausserhalb;
+  if (!boFehlt && p == TFeldPruefung::nichtTippbar) m = TMangel::nichtTippbar;
+  aBefunde_.push_back({iZeile, TOrt::Feld, iAchse, iIndex, s, m});
+  e.SetText(asStartText[iAchse][iIndex]);
+}
 
 void TSettingsTab::Warnung(const std::string& s) {
   tabServices_.dialogs->MessageDlg(s, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
@@ -57,35 +82,41 @@ bool TSettingsTab::LeseFileAufSchirm() {
     TZeilenLeser z(asZeilen);
     z.sZeile();
     for (int i = 0; i < cAusgangscombo; ++i) {
-      const int s = iSignal(z.iZahl(cKeinAusgang), cKeinAusgang);
+      const int s = iZahlZeile(z, TOrt::Ausgang, i, cKeinAusgang, cKeinAusgang);
       aComboAusgangsPin[i]->SetItemIndex(aComboAusgangsPin[i]->IndexOf(asAusgaenge[iSprache][s]));
       aCheckAusgang[i]->SetChecked(z.boErstesZeichen());
       ComboAusChange(i);
     }
     const int iKein = iEingangsZahl();
     for (int i = 0; i < cEingangscombo; ++i) {
-      const int s = iSignal(z.iZahl(iKein), iKein);
+      const int s = iZahlZeile(z, TOrt::Eingang, i, iKein, iKein);
       aComboEingangsPin[i]->SetItemIndex(aComboEingangsPin[i]->IndexOf(sEingang(iSprache, s)));
       aCheckEingang[i]->SetChecked(z.boErstesZeichen());
       ComboEinChange(i);
     }
     for (int iAchse = 0; iAchse < cMotorZahl; ++iAchse) {
-      for (TEdit* e : aEditAchsenParameter[iAchse])
-        if (e) e->SetText(z.sZeile());
+      for (int iIndex = 0; iIndex < cEditGrenzen; ++iIndex)
+        if (aEditAchsenParameter[iAchse][iIndex]) FeldZeile(z, iAchse, iIndex);
       z.sZeile();  // the reversal flag, always 0
       aBoolComboAchsenParameter[iAchse]->SetItemIndex(z.boErstesZeichen() ? 1 : 0);
     }
-    ComboBoxWoNull.SetItemIndex(z.iZahl(0));
-    // The input pins have rebuilt the order list, so the stored order finds its item.
-    ComboBoxReihenfolgeRef.SetItemIndex(z.iZahl(0));
+    ComboBoxWoNull.SetItemIndex(iZahlZeile(z, TOrt::Nullpunkt, 0, ComboBoxWoNull.ItemCount() - 1, 0));
+    // The input pins have rebuilt the order list, so the stored order finds its
+    // item; an order these switches do not offer leaves none selected.
+    int iReihe = 0;
+    ComboBoxReihenfolgeRef.SetItemIndex(boGanzzahl(z.sZeile(), iReihe) ? iReihe : 0);
     // A line that is no number selects no language.
-    const int iSprachZeile = z.boAmEnde() ? 0 : z.iZahl(-1);
+    int iSprachZeile = 0;
+    if (!z.boAmEnde() && !boGanzzahl(z.sZeile(), iSprachZeile)) iSprachZeile = -1;
     ComboBoxSprache.SetItemIndex(iSprachZeile);
     if (iSprachZeile == cEnglisch) SchalteAufEnglisch();
-    for (TCheckBox* c : {&CheckBoxSpindel, &CheckBoxKuehlung, &CheckBoxDauerstrom})
-      c->SetChecked(!z.boAmEnde() && z.iZahl(0) != 0);
+    for (TCheckBox* c : {&CheckBoxSpindel, &CheckBoxKuehlung, &CheckBoxDauerstrom}) {
+      int i = 0;
+      c->SetChecked(!z.boAmEnde() && boGanzzahl(z.sZeile(), i) && i != 0);
+    }
   }
   WendeEinstellungenAn();
+  MeldeBefunde(boOk ? asZeilen.size() : 0);
   return boOk;
 }
 

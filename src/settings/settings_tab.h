@@ -22,6 +22,8 @@
 #include "platform/services.h"
 #include "settings/tables.h"
 
+class TZeilenLeser;
+
 class TSettingsTab {
  public:
   explicit TSettingsTab(TServices& services);
@@ -180,6 +182,23 @@ class TSettingsTab {
   // config_file.cpp
   void WendeEinstellungenAn();
   std::vector<std::string> KonfigZeilen();
+  // config_report.cpp: the lines of a settings file that could not be used,
+  // gathered while reading and shown in one message at the end.
+  enum class TMangel { keineZahl, ausserhalb, nichtTippbar, fehlt };
+  enum class TOrt { Ausgang, Eingang, Feld, Nullpunkt };
+  struct TBefund {
+    int iZeile;  // from 1, as the file counts
+    TOrt iOrt;
+    int iA, iB;  // output or input channel; axis and index; -
+    std::string sText;
+    TMangel iMangel;
+  };
+  std::vector<TBefund> aBefunde_;
+  int iZahlZeile(TZeilenLeser& z, TOrt iOrt, int iA, int iMax, int iStandard);
+  void FeldZeile(TZeilenLeser& z, int iAchse, int iIndex);
+  std::string sOrtName(const TBefund& b) const;
+  std::string sErsatz(const TBefund& b) const;
+  void MeldeBefunde(size_t iZeilenZahl);
   // language.cpp
   void SetzeBeschriftungen(int iVon, int iBis, tLanguage iSprach);
   void Warnung(const std::string& s);
@@ -193,5 +212,9 @@ class TSettingsTab {
 // the locale: digits with at most one comma ("5", "2,5", ",5", "5,"). False for
 // anything else, also for a lone comma.
 bool boFeldZahl(const std::string& s, double& re);
+// How a text read from the settings file fares against its field's rules:
+// a number from the minimum to below the limit that typing could have given.
+enum class TFeldPruefung { gut, keineZahl, ausserhalb, nichtTippbar };
+TFeldPruefung iPruefeGeladenenText(const std::string& s, int iIndex);
 // Whole number in decimal with an optional sign (blanks around allowed).
 bool boGanzzahl(const std::string& s, int& i);

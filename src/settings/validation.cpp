@@ -32,6 +32,13 @@ bool boTextZulaessig(const std::string& s, int iIndex) {
 }
 }  // namespace
 
+TFeldPruefung iPruefeGeladenenText(const std::string& s, int iIndex) {
+  double re = 0;
+  if (!boFeldZahl(s, re)) return TFeldPruefung::keineZahl;
+  if (iIndex < cEditGrenzen && (re < arEditMin[iIndex] || re >= arEditMax[iIndex])) return TFeldPruefung::ausserhalb;
+  return boTextZulaessig(s, iIndex) ? TFeldPruefung::gut : TFeldPruefung::nichtTippbar;
+}
+
 bool boFeldZahl(const std::string& s, double& re) {
   bool boZiffern = false;
   int iKommas = 0;

@@ -81,7 +81,7 @@ std::vector<TRecordedMessage> SpeichereEinstellungen(const std::string& sDatei, 
   TTab t(sDatei);
   t.LeseFileAufSchirm();
   t.dialogs.Clear();
-  t.Edit1.SetText(std::to_string(iWert));  // X steps per revolution
+  t.Edit4.SetText(std::to_string(iWert));  // X ramp steps: room for the marker values (0 .. 50000)
   t.SaveConfig();
   return t.dialogs.aMessages;
 }
@@ -90,7 +90,7 @@ int iLiesEinstellungen(const std::string& sDatei) {
   TTab t(sDatei);
   t.LeseFileAufSchirm();
   SetzeMeldungen(cDeutsch);
-  return std::stoi(t.Edit1.Text());
+  return std::stoi(t.Edit4.Text());
 }
 
 const TDateiArt aArten[] = {

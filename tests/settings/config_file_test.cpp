@@ -1,5 +1,6 @@
 // The settings file: its 112 lines, the round trip, the reading rules for bad
 // lines, damaged files, and the three buttons.
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -94,7 +95,7 @@ TEST_F(ConfigTest, RoundTripOfEveryValue) {
   for (auto& achse : t->aEditAchsenParameter)
     for (TEdit* e : achse)
       if (e) e->SetText(std::to_string(10 + iWert++) + ",5");
-  t->Edit2.SetText("16");
+  for (TEdit* e : {&t->Edit2, &t->Edit15, &t->Edit36, &t->Edit50}) e->SetText(std::to_string(iWert++ % 30 + 1));
   t->EditRepeat.SetText("7");
   for (int i = 0; i < 11; ++i) {
     TComboBox& c = *t->aComboAusgangsPin[i];
@@ -186,6 +187,7 @@ struct TZeilenFall {
   const char* sInvert;  // line 3
   int iSignal;
   bool boInvertiert;
+  size_t iMeldungen = 0;  // a signal line that cannot be used is reported
 };
 
 class ZeilenTest : public ConfigTest, public ::testing::WithParamInterface<TZeilenFall> {};
@@ -197,7 +199,7 @@ TEST_P(ZeilenTest, OutputLinesOfPin1) {
   Zeile(a, 3) = f.sInvert;
   SchreibeDatei(a);
   auto t = NeuerTab();
-  EXPECT_TRUE(t->dialogs.aMessages.empty());
+  EXPECT_EQ(t->dialogs.aMessages.size(), f.iMeldungen);
   EXPECT_EQ(t->aiAusgangsSelect[0], f.iSignal);
   EXPECT_EQ(t->ComboBox1.Text(), asAusgaenge[cDeutsch][f.iSignal]);
   EXPECT_EQ(t->CheckBox11.Checked(), f.boInvertiert);
@@ -206,10 +208,10 @@ TEST_P(ZeilenTest, OutputLinesOfPin1) {
 INSTANTIATE_TEST_SUITE_P(Settings, ZeilenTest,
                          ::testing::Values(TZeilenFall{"Signal0", "0", "0", 0, false},
                                            TZeilenFall{"Signal10", "10", "1", 10, true},
-                                           TZeilenFall{"TwelveIsNone", "12", "0", cKeinAusgang, false},
-                                           TZeilenFall{"MinusOneIsNone", "-1", "0", cKeinAusgang, false},
-                                           TZeilenFall{"NoNumberIsNone", "Takt", "0", cKeinAusgang, false},
-                                           TZeilenFall{"EmptyIsNone", "", "", cKeinAusgang, false},
+                                           TZeilenFall{"TwelveIsNone", "12", "0", cKeinAusgang, false, 1},
+                                           TZeilenFall{"MinusOneIsNone", "-1", "0", cKeinAusgang, false, 1},
+                                           TZeilenFall{"NoNumberIsNone", "Takt", "0", cKeinAusgang, false, 1},
+                                           TZeilenFall{"EmptyIsNone", "", "", cKeinAusgang, false, 1},
                                            TZeilenFall{"InvertFirstCharacter", "2", "1x", 2, true},
                                            TZeilenFall{"InvertNotFirstCharacter", "2", "x1", 2, false},
                                            TZeilenFall{"InvertZero", "2", "0", 2, false}),
@@ -353,23 +355,121 @@ TEST_F(ConfigTest, RandomLinesAfterTheHeader) {
   }
 }
 
-TEST_F(ConfigTest, TruncatedFileReadsMissingLinesAsEmpty) {
+// A truncated file: what is missing takes its start value (never 0), and one
+// message names the first missing lines and counts them all.
+TEST_F(ConfigTest, TruncatedFileGivesOneReportAndTheStartValues) {
   auto a = StartZeilen();
   Zeile(a, 2) = "0";
   a.resize(45);  // ends inside the X fields
   SchreibeDatei(a);
   auto t = NeuerTab();
-  EXPECT_FALSE(boGemeldet(*t, Message2));
-  EXPECT_FALSE(boGemeldet(*t, Message3));
+  ASSERT_EQ(t->dialogs.aMessages.size(), 1u) << t->dialogs.LastText();
+  const std::string& s = t->dialogs.aMessages[0].sText;
+  EXPECT_EQ(t->dialogs.aMessages[0].iType, TMsgDlgType::mtWarning);
+  // Reported: the missing field lines (X 7, Y 14, Z 17, A 15) and the zero corner; the flags,
+  // sides and the order have their own reading rules.
+  EXPECT_TRUE(s.starts_with("Aus der Einstellungsdatei " + sDatei + " wurden 54 Zeile(n) nicht verwendet:")) << s;
+  EXPECT_NE(s.find("\nZeile 46 (Achse X, Referenzfahrt - freifahren mm) fehlt, gesetzt auf 9\n"), std::string::npos)
+      << s;
+  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 11) << s;  // the head, ten lines and "…"
+  EXPECT_TRUE(s.ends_with("\n…")) << s;
   EXPECT_EQ(t->aiAusgangsSelect[0], cOutTaktX);
   EXPECT_EQ(t->Edit1.Text(), "100");
-  EXPECT_EQ(t->Edit11.Text(), "0");  // line 46 is missing
-  EXPECT_EQ(t->Edit14.Text(), "0");
-  EXPECT_TRUE(boGemeldet(*t, "Zahl ist zu klein. Zulässig: 10,00"));  // the travels
-  EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[0][cEditReferenzFreiStrecke], 0);
-  EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[1][cEditSrProUm], 0);  // refused: never set
+  EXPECT_EQ(t->Edit11.Text(), "9");
+  EXPECT_EQ(t->Edit14.Text(), "100");
+  EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[0][cEditReferenzFreiStrecke], 9);
+  EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[1][cEditSrProUm], 100);
+  EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[2][cEditAchse], 50);
   EXPECT_EQ(t->ComboBoxWoNull.ItemIndex(), 0);
   EXPECT_FALSE(t->CheckBoxDauerstrom.Checked());
+}
+
+// One damaged line: the report names the line, the field and what it was set
+// to, and the field and the machine hold that value.
+TEST_F(ConfigTest, DamagedLineIsReportedWithTheValueUsed) {
+  struct Fall {
+    int iZeile;
+    const char* sInhalt;
+    const char* sMeldung;
+    TEdit* (*pFeld)(TTestTab&);
+    const char* sFeld;  // the field's text afterwards
+  };
+  const Fall aFaelle[] = {
+      {37, "abc", "Zeile 37 (Achse X, Mikroschritte (1,2,4,8,16)): \"abc\" ist keine Zahl, gesetzt auf 1",
+       [](TTestTab& t) { return &t.Edit2; }, "1"},
+      {37, "", "Zeile 37 (Achse X, Mikroschritte (1,2,4,8,16)): \"\" ist keine Zahl, gesetzt auf 1",
+       [](TTestTab& t) { return &t.Edit2; }, "1"},
+      {46, "", "Zeile 46 (Achse X, Referenzfahrt - freifahren mm): \"\" ist keine Zahl, gesetzt auf 9",
+       [](TTestTab& t) { return &t.Edit11; }, "9"},
+      {36, "5", "Zeile 36 (Achse X, Schritte pro Umdrehung): 5 ist nicht zulässig (mindestens 8, kleiner als "
+       "1001), gesetzt auf 100", [](TTestTab& t) { return &t.Edit1; }, "100"},
+      {36, "1001", "Zeile 36 (Achse X, Schritte pro Umdrehung): 1001 ist nicht zulässig (mindestens 8, kleiner "
+       "als 1001), gesetzt auf 100", [](TTestTab& t) { return &t.Edit1; }, "100"},
+      {39, "99999999", "Zeile 39 (Achse X, Schritte für Rampe): 99999999 ist nicht zulässig (mindestens 0, "
+       "kleiner als 50001), gesetzt auf 200", [](TTestTab& t) { return &t.Edit4; }, "200"},
+      {40, "0,001", "Zeile 40 (Achse X, Maximale Geschwindigkeit mm/s): 0,001 ist nicht zulässig (mindestens "
+       "0,01, kleiner als 101), gesetzt auf 10", [](TTestTab& t) { return &t.Edit5; }, "10"},
+      {38, "2,555", "Zeile 38 (Achse X, Spindelsteigung mm): \"2,555\" lässt sich so nicht eingeben (höchstens "
+       "8 Zeichen und 2 Nachkommastellen), gesetzt auf 2", [](TTestTab& t) { return &t.Edit3; }, "2"},
+      {50, "2,5", "", [](TTestTab& t) { return &t.EditFlugHoehe; }, "2,5"},  // a good line: no report
+      {49, "0", "Zeile 49 (Arbeitsgang, Fräsen mm/s): 0 ist nicht zulässig (mindestens 0,01, kleiner als 101), "
+       "gesetzt auf 1", [](TTestTab& t) { return &t.EditFraesTempo; }, "1"},
+      {2, "x", "Zeile 2 (LPT Belegung, PIN 1): \"x\" ist keine Zahl, gesetzt auf Nicht belegt",
+       [](TTestTab&) -> TEdit* { return nullptr; }, ""},
+      {28, "10", "Zeile 28 (LPT Belegung, PIN 11): 10 ist nicht zulässig (mindestens 0, kleiner als 10), gesetzt "
+       "auf Nicht belegt", [](TTestTab&) -> TEdit* { return nullptr; }, ""},
+      {107, "7", "Zeile 107 (Maschinennullpunkt): 7 ist nicht zulässig (mindestens 0, kleiner als 5), gesetzt "
+       "auf vorne links", [](TTestTab&) -> TEdit* { return nullptr; }, ""},
+  };
+  for (const Fall& f : aFaelle) {
+    SCOPED_TRACE(f.sMeldung);
+    auto a = StartZeilen();
+    Zeile(a, f.iZeile) = f.sInhalt;
+    SchreibeDatei(a);
+    auto t = NeuerTab();
+    if (*f.sMeldung) {
+      ASSERT_EQ(t->dialogs.aMessages.size(), 1u) << t->dialogs.LastText();
+      EXPECT_EQ(t->dialogs.aMessages[0].sText,
+                "Aus der Einstellungsdatei " + sDatei + " wurden 1 Zeile(n) nicht verwendet:\n" + f.sMeldung);
+    } else {
+      EXPECT_TRUE(t->dialogs.aMessages.empty()) << t->dialogs.LastText();
+    }
+    if (TEdit* e = f.pFeld(*t)) {
+      EXPECT_EQ(e->Text(), f.sFeld);
+      double re = 0;
+      ASSERT_TRUE(boFeldZahl(f.sFeld, re));
+      const int iTag = e->Tag();
+      EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[iTag / 256][iTag & 255], re);
+    }
+  }
+}
+
+// Read in English when the file says so (the axis groups keep their German
+// captions in both languages); lines past the last are reported too.
+TEST_F(ConfigTest, ReportInEnglishAndForExtraLines) {
+  auto a = StartZeilen();
+  Zeile(a, 109) = "1";
+  Zeile(a, 53 + 3) = "x";  // Y microsteps
+  a.push_back("0");
+  SchreibeDatei(a);
+  auto t = NeuerTab();
+  ASSERT_EQ(t->dialogs.aMessages.size(), 1u) << t->dialogs.LastText();
+  EXPECT_EQ(t->dialogs.aMessages[0].sText,
+            "2 line(s) of the settings file " + sDatei + " could not be used:\n"
+            "Line 56 (Achse Y, Mcrostepping (2,4,8,16)): \"x\" is not a number, set to 1\n"
+            "The file has 113 lines, a settings file at most 112; the lines after those are not used.");
+}
+
+// Line ends CR CR LF count once each: the file reads as it was meant.
+TEST_F(ConfigTest, CrCrLfIsOneLineEnd) {
+  auto a = StartZeilen();
+  Zeile(a, 2) = "0";
+  Zeile(a, 36) = "400";
+  SchreibeDatei(a, "\r\r\n");
+  auto t = NeuerTab();
+  EXPECT_TRUE(t->dialogs.aMessages.empty()) << t->dialogs.LastText();
+  EXPECT_EQ(t->aiAusgangsSelect[0], cOutTaktX);
+  EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[0][cEditSrProUm], 400);
 }
 
 TEST_F(ConfigTest, EmptyAndBinaryFilesGiveTheVersionWarning) {
