@@ -96,6 +96,12 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   TButton ButtonReferenz, ButtonWerkzeug, ButtonSetzNull, ButtonGotoNull, ButtonSetzPark, ButtonGotoPark;
   TButton ButtonGotoX0, ButtonGotoY0, ButtonGotoZ0;
   TButton ButtonStart, ButtonPause, ButtonStop;
+  // Beside the Part's controls: the step jog's choice, "start here" and the
+  // job's line and times (none of them in the earlier edition).
+  TLabel LabelSchritt;
+  TComboBox ComboBoxSchritt;
+  TButton ButtonStartHier;
+  TLabel LabelJobZeile, LabelJobZeit;
   // ---- program tab: preview, zoom, job file, positions
   TPanel Panel6, Panel7;
   TImage ImageVorschauS1;
@@ -148,6 +154,8 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void ButtonPauseClick(TObject* Sender);
   void ButtonStopClick(TObject* Sender);
   void ButtonEmulClick(TObject* Sender);
+  // Runs the job from the memo line of the caret, after asking (start_here.cpp).
+  void ButtonStartHierClick(TObject* Sender);
   void ButtonSpindelClick(TObject* Sender);
   void ButtonKuehlClick(TObject* Sender);
   void ButtonSpindelToggle() override;
@@ -167,11 +175,15 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   // The mouse jogs end; a keyboard jog goes on (the pointer left the window).
   void MausJogsLoslassen();
   bool boJogGehalten();
+  // A jog move runs, held or not (a step runs on after its release).
+  bool boJogFaehrt();
   void JogAnhalten();  // Stop during a jog
   void ActionFuerPress(TObject* Sender);
   void ActionFuerUnPress(TObject* Sender);
   bool boFahrtmanuell();
   void Fahrtmanuell();
+  // The step of the step choice in mm; 0 for a continuous jog.
+  double reJogSchritt() const;
   void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void FormKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
   void ButtonLClick(TObject* Sender);
@@ -263,6 +275,15 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   bool boEditorFrei();
   // jog.cpp
   std::vector<TButton*> JogButtons();
+  bool boSchrittFahrt(double reSchritt);
+  void SchrittEnde();
+  void FuelleSchrittListe();
+  // The step jog: the part of a step each axis could not yet move in whole
+  // motor steps (in steps), valid while the motors stand where the last step
+  // left them; and whether the held jog is a step.
+  std::array<double, 3> areSchrittRest_{};
+  std::array<int32_t, cMotorZahl> aloSchrittPos_{};
+  bool boSchrittJog_ = false;
   // the buttons and controls of the table of EnableDisableOutput
   void Setze(TControl& c, bool boEnabled, TObject* Sender);
 

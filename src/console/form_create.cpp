@@ -91,6 +91,7 @@ void TForm1::FormCreate() {
   // The control arrays of the settings tab are wired when the tab is built.
   ZeigeSplash();
   LeseFileAufSchirm();
+  FuelleSchrittListe();  // in the language just read
   SchreibeUsbStatus();
   DislogFeldAufNoConnect();  // no box is connected yet
   SetTimer();
@@ -141,7 +142,8 @@ void TForm1::LegeSteuerelementeAn() {
            &ButtonU, &ButtonRS, &ButtonLS, &ButtonHS, &ButtonVS, &ButtonHRS, &ButtonHLS, &ButtonVRS, &ButtonVLS,
            &ButtonOS, &ButtonUS, &ButtonSpindel, &ButtonKuehl, &ButtonReferenz, &ButtonWerkzeug, &ButtonSetzNull,
            &ButtonGotoNull, &ButtonSetzPark, &ButtonGotoPark, &ButtonGotoX0, &ButtonGotoY0, &ButtonGotoZ0,
-           &ButtonStart, &ButtonPause, &ButtonStop})
+           &ButtonStart, &ButtonPause, &ButtonStop, &LabelSchritt, &ComboBoxSchritt, &ButtonStartHier,
+           &LabelJobZeile, &LabelJobZeit})
     c->SetParent(&GroupBox5);
   VM_NAME(GroupBox5);
   VM_NAME(ButtonR); VM_NAME(ButtonL); VM_NAME(ButtonH); VM_NAME(ButtonV);
@@ -155,6 +157,8 @@ void TForm1::LegeSteuerelementeAn() {
   VM_NAME(ButtonSetzPark); VM_NAME(ButtonGotoPark);
   VM_NAME(ButtonGotoX0); VM_NAME(ButtonGotoY0); VM_NAME(ButtonGotoZ0);
   VM_NAME(ButtonStart); VM_NAME(ButtonPause); VM_NAME(ButtonStop);
+  VM_NAME(LabelSchritt); VM_NAME(ComboBoxSchritt); VM_NAME(ButtonStartHier);
+  VM_NAME(LabelJobZeile); VM_NAME(LabelJobZeit);
   VM_NAME(Panel6); VM_NAME(Panel7); VM_NAME(ImageVorschauS1);
   VM_NAME(RadioGroup2); VM_NAME(Buttonrepaint);
   VM_NAME(GroupBox14); VM_NAME(Memo1); VM_NAME(Label45); VM_NAME(Label16);
@@ -223,6 +227,11 @@ void TForm1::LegeSteuerelementeAn() {
   for (TButton* b : {&ButtonGotoX0, &ButtonGotoY0, &ButtonGotoZ0}) b->SetVisible(false);
   if (Edition() == TEdition::Frueher)
     for (TButton* b : {&ButtonGotoX0, &ButtonGotoY0, &ButtonGotoZ0}) b->SetEnabled(false);
+  // The earlier edition keeps its window as it was.
+  if (Edition() == TEdition::Frueher)
+    for (TControl* c : std::initializer_list<TControl*>{&LabelSchritt, &ComboBoxSchritt, &ButtonStartHier,
+                                                        &LabelJobZeile, &LabelJobZeit})
+      c->SetVisible(false);
 }
 
 void TForm1::SetzeStartTexte() {
@@ -246,6 +255,9 @@ void TForm1::SetzeStartTexte() {
   ButtonStart.SetCaption("Start");
   ButtonPause.SetCaption("Pause");
   ButtonStop.SetCaption("Stop");
+  LabelSchritt.SetCaption("Schrittweite");
+  ComboBoxSchritt.SetStyle(TComboBox::csDropDownList);
+  ButtonStartHier.SetCaption("Hier starten");
   ButtonSpindel.SetImageIndex(ciBildSpindelAus);
   ButtonKuehl.SetImageIndex(ciBildKuehlAus);
   RadioGroup2.SetCaption("Ansicht");
@@ -317,6 +329,9 @@ void TForm1::VerbindeEreignisse() {
   klick(ButtonPause, &TForm1::ButtonPauseClick);
   klick(ButtonStop, &TForm1::ButtonStopClick);
   klick(ButtonStop2, &TForm1::ButtonStopClick);
+  klick(ButtonStartHier, &TForm1::ButtonStartHierClick);
+  // The keys jog again once a step is chosen: the list hands the focus to its group.
+  ComboBoxSchritt.OnChange = [this](TObject*) { FocusControl(&GroupBox5); };
   klick(ButtonEmul, &TForm1::ButtonEmulClick);
   klick(ButtonSpindel, &TForm1::ButtonSpindelClick);
   klick(ButtonSpindel2, &TForm1::ButtonSpindelClick);

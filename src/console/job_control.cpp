@@ -113,7 +113,7 @@ void TForm1::ButtonPauseClick(TObject*) {
 // (paused) goes back to its start without moving; an operation just stops (its
 // end procedure switches the relays off).
 void TForm1::ButtonStopClick(TObject* Sender) {
-  if (boJogGehalten()) {
+  if (boJogGehalten() || boJogFaehrt()) {
     JogAnhalten();
     return;
   }

@@ -8,9 +8,32 @@
 // program) end it, since the release would not reach the button then.
 #include "console/form.h"
 
+#include <cmath>
+
+#include "job/preview.h"
+#include "machine/messages.h"
+#include "platform/edition.h"
+
 namespace {
 constexpr double creJogWeg = 250;  // mm; only the direction and the 1:1 diagonal count
 constexpr TTemposet Tempo(int i) { return TTemposet{1} << i; }
+// The steps of the step choice, mm; item 0 is the continuous jog.
+constexpr double areJogSchritte[] = {0, 0.01, 0.1, 1, 10};
+// A carried remainder this close to a whole step is that step (0.01 mm is no
+// exact double: ten of them at 50 steps/mm sum to 4.999999999999999 steps).
+constexpr double creSchrittFang = 1e-6;
+
+// Direction of each axis from a jog Tag, -1, 0 or +1; the later bit of a pair wins.
+std::array<int, 3> JogRichtung(uint16_t wTag) {
+  std::array<int, 3> ai{};
+  if (wTag & cMaskeRechts) ai[0] = 1;
+  if (wTag & cMaskeLinks) ai[0] = -1;
+  if (wTag & cMaskeVor) ai[1] = -1;
+  if (wTag & cMaskeHinter) ai[1] = 1;
+  if (wTag & cMaskeHoch) ai[2] = 1;
+  if (wTag & cMaskeRunter) ai[2] = -1;
+  return ai;
+}
 }  // namespace
 
 std::vector<TButton*> TForm1::JogButtons() {
@@ -51,6 +74,12 @@ bool TForm1::boJogGehalten() {
   return false;
 }
 
+// Only jogs and jog steps (and their backlash moves) run at the jog speeds.
+bool TForm1::boJogFaehrt() {
+  const TMachine& m = *MyMachine;
+  return m.iFahre != cKeineFahrt && (m.byFahrtTempo == cEditManuellSchnell || m.byFahrtTempo == cEditManuellLangsam);
+}
+
 void TForm1::JogsLoslassen() {
   for (TButton* b : JogButtons()) ActionFuerUnPress(b);
   pButtonOfShort = nullptr;
@@ -80,11 +109,13 @@ void TForm1::ActionFuerPress(TObject* Sender) {
   auto* b = dynamic_cast<TButton*>(Sender);
   if (!b || (b->Tag() & cMaskeGedrueckt)) return;
   wTag = static_cast<uint16_t>(b->Tag());
+  boSchrittJog_ = reJogSchritt() > 0;
   if (boFahrtmanuell()) b->SetTag(b->Tag() | cMaskeGedrueckt);
   EnableDisableOutput(Sender);
 }
 
 bool TForm1::boFahrtmanuell() {
+  if (boSchrittJog_) return boSchrittFahrt(reJogSchritt());
   TPunkt areZiel{0, 0, 0, 0};
   TRichtungSet seAchsen = 0;
   if (wTag & cMaskeRechts) areZiel[0] = creJogWeg, seAchsen |= 1;
@@ -106,6 +137,12 @@ void TForm1::ActionFuerUnPress(TObject* Sender) {
   auto* b = dynamic_cast<TButton*>(Sender);
   if (!b || !(b->Tag() & cMaskeGedrueckt)) return;
   b->SetTag(b->Tag() & ~cMaskeGedrueckt);
+  if (boSchrittJog_) {
+    // A step runs its whole distance (Stop, Esc and the inputs still end it);
+    // the button waits for its end as after a released jog.
+    if (MyMachine->iFahrzustand() != cKeineFahrt) b->SetEnabled(false);
+    return;
+  }
   // Nothing to stop (the jog was refused, or Stop came first): the refresh is
   // due now, else the released button would stay disabled.
   const bool boStopUnterwegs = MyMachine->boBrecheFahrtAb([this] { ProcEndeFahrt(); });
@@ -120,4 +157,68 @@ void TForm1::ActionFuerUnPress(TObject* Sender) {
 void TForm1::ButtonLClick(TObject*) {
   MyMachine->GebeSignalAus(cOutRichtungX, false);
   MyMachine->Kontakt();
+}
+
+double TForm1::reJogSchritt() const {
+  if (Edition() == TEdition::Frueher) return 0;
+  const int i = ComboBoxSchritt.ItemIndex();
+  return i > 0 && i < static_cast<int>(std::size(areJogSchritte)) ? areJogSchritte[i] : 0;
+}
+
+// "kontinuierlich" first, then the steps with the system's decimal separator.
+void TForm1::FuelleSchrittListe() {
+  const char cSep = services_.system->DecimalSeparator();
+  std::vector<std::string> a = {Message100};
+  for (double re : areJogSchritte)
+    if (re > 0) a.push_back(sFormatZahl(re, 1, re < 0.1 ? 2 : re < 1 ? 1 : 0, cSep) + " mm");
+  const int i = ComboBoxSchritt.ItemIndex();
+  ComboBoxSchritt.SetItems(a);
+  ComboBoxSchritt.SetItemIndex(i < 0 ? 0 : i);
+}
+
+// One step of reSchritt mm on the axes of wTag, in whole motor steps. What an
+// axis cannot move yet is carried to its next step: 0.01 mm at 50 steps/mm is
+// half a step, so the first step moves 0, the second 1 motor step, and ten
+// steps move 5 motor steps = 0.1 mm. The carry is dropped once the motors
+// stand elsewhere than the last step left them (another move came between).
+bool TForm1::boSchrittFahrt(double reSchritt) {
+  const std::array<int, 3> aiRichtung = JogRichtung(wTag);
+  TRichtungSet seAchsen = 0;
+  for (int i = 0; i < 3; ++i)
+    if (aiRichtung[i] != 0) seAchsen |= static_cast<TRichtungSet>(1 << i);
+  const bool boSchnell = (wTag & cMaskeSchnell) != 0;
+  if (!MyMachine->boTesteParameter(Tempo(boSchnell ? cEditManuellSchnell : cEditManuellLangsam), seAchsen))
+    return false;
+  if (MyMachine->aloMotorPos != aloSchrittPos_) areSchrittRest_ = {};
+  std::array<double, 3> areRest = areSchrittRest_;
+  TPunkt areZiel{0, 0, 0, 0};
+  bool boBewegt = false;
+  for (int i = 0; i < 3; ++i) {
+    if (aiRichtung[i] == 0) continue;
+    const auto& P = MyMachine->areMotorParameter[i];
+    const double reProMm = P[cEditSrProUm] * P[cEditMicroSr] / P[cEditSpindelSt];
+    const double reSoll = areRest[i] + aiRichtung[i] * reSchritt * reProMm;
+    double reGanz = std::nearbyint(reSoll);
+    if (std::fabs(reSoll - reGanz) < creSchrittFang) areRest[i] = 0;
+    else areRest[i] = reSoll - reGanz;
+    // reGanz / reProMm converts back to exactly reGanz steps in the move layer.
+    areZiel[i] = reGanz / reProMm;
+    if (reGanz != 0) boBewegt = true;
+  }
+  if (!boBewegt) {
+    areSchrittRest_ = areRest;  // nothing to move yet: the step waits in the carry
+    aloSchrittPos_ = MyMachine->aloMotorPos;
+    return false;
+  }
+  const uint8_t byCode = boSchnell ? cNoEditSchrittSchnell : cNoEditSchrittLangsam;
+  if (!MyMachine->boMacheFahrt(areZiel, byCode, [this] { SchrittEnde(); })) return false;
+  areSchrittRest_ = areRest;
+  aloSchrittPos_.fill(INT32_MIN);  // no carry until the step has ended where it should
+  return true;
+}
+
+// The step has run its full distance: the carry stays valid from here.
+void TForm1::SchrittEnde() {
+  aloSchrittPos_ = MyMachine->aloMotorPos;
+  ProcEndeFahrt();
 }

@@ -80,7 +80,8 @@ void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
   if (Edition() == TEdition::Frueher) return;  // that edition has no key handlers
   if (PageControl1.ActivePageIndex() != 0 && pButtonOfShort == nullptr) return;
   TControl* pFokus = ActiveControl();
-  if (pFokus == &Memo1 || pFokus == &Edit35) return;
+  // The step list takes the arrows itself while it has the focus.
+  if (pFokus == &Memo1 || pFokus == &Edit35 || pFokus == &ComboBoxSchritt) return;
   int iKeyUndCtrl = Key + ((Shift & ssShift) ? MyShift : 0) + ((Shift & ssCtrl) ? MyCtrl : 0) +
                     ((Shift & ssAlt) ? MyAlt : 0);
   const TTaste* t = pSucheTaste(iKeyUndCtrl);

@@ -56,6 +56,8 @@ void TForm1::EnableDisableOutput(TObject* Sender) {
   }
   Setze(ButtonGotoPark, boXYZ, Sender);
   Setze(ButtonStart, boXYZ && boJob, Sender);
+  Setze(ButtonStartHier, boXYZ && boJob, Sender);
+  Setze(ComboBoxSchritt, boIdle && boKeineEmul, Sender);
   for (TControl* c : {static_cast<TControl*>(&ButtonSpindel), static_cast<TControl*>(&ButtonSpindel2),
                       static_cast<TControl*>(&CheckBoxSpindel)})
     Setze(*c, boSpindel, Sender);

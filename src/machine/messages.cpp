@@ -136,6 +136,19 @@ const TMeldung atMeldungen[] = {
     {&Message45,
      "Die Position ist nicht bekannt (seit sie verloren ging, lief keine Referenzfahrt). Trotzdem fahren?",
      "The position is not known (the machine has not been homed since it was lost). Move anyway?"},
+    // The step jog's first choice: the jog runs while the button is held.
+    {&Message100, "kontinuierlich", "continuous"},
+    // "Start here": the question, the line number and text follow it, then what will happen.
+    {&Message101, "Den Auftrag ab dieser Zeile starten? Zeile ", "Run the job from this line? Line "},
+    {&Message102,
+     "Spindel und Kühlung werden geschaltet wie die Zeilen davor sie lassen; das Werkzeug fährt auf "
+     "Sicherheitshöhe, im Eilgang zum Anfang der Zeile und taucht dort mit Bohrgeschwindigkeit ein.",
+     "Spindle and coolant are switched as the lines before it leave them; the tool lifts to the safety height, "
+     "rapids to the start of the line and plunges there at the drilling speed."},
+    // The job's line and times on the program tab.
+    {&Message103, "Zeile ", "Line "},
+    {&Message104, "Rest ", "left "},
+    {&Message105, " Werkzeugwechsel", " tool changes"},
 };
 
 }  // namespace
@@ -209,6 +222,12 @@ std::string sMitWerten(const std::string& sMuster, const std::vector<std::string
   }
   return r;
 }
+std::string Message100;
+std::string Message101;
+std::string Message102;
+std::string Message103;
+std::string Message104;
+std::string Message105;
 
 void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {

@@ -69,3 +69,9 @@ extern std::string Message72;  // missing
 extern std::string Message73;  // more lines than a settings file has
 // Texts with {1}, {2}, ... filled in from a (an empty string for a missing one).
 std::string sMitWerten(const std::string& sMuster, const std::vector<std::string>& a);
+extern std::string Message100;  // step jog: "continuous"
+extern std::string Message101;  // start here: the question, before the line number
+extern std::string Message102;  // start here: what will happen
+extern std::string Message103;  // "Zeile " before the current line number
+extern std::string Message104;  // "Rest " before the remaining time
+extern std::string Message105;  // " Werkzeugwechsel" after their count, outside the remaining time

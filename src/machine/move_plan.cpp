@@ -31,9 +31,10 @@ double reFahrzeit(const TPunkt& d, uint8_t byCode, const TAchsParameter& P) {
     return std::fabs(d[3]) / reVA;
   }
   double reZeit = 0;
+  const uint8_t byIndex = byTempoIndex(byCode);
   for (int i = 0; i < cMotorZahl; ++i) {
     if (d[i] == 0) continue;
-    const double reHier = std::fabs(d[i]) / P[i][byCode];
+    const double reHier = std::fabs(d[i]) / P[i][byIndex];
     if (reHier > reZeit || !boEndlich(reHier)) reZeit = reHier;
   }
   return reZeit;

@@ -65,6 +65,13 @@ bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsPara
 // The command text "P..." with acTakt[i] the upper-case step letter of axis i.
 std::string sFahrBefehl(const TFahrtPlan& plan, const std::array<char, cMotorZahl>& acTakt);
 
+// The speed parameter a code is timed by: a jog step runs at the jog speeds.
+inline uint8_t byTempoIndex(uint8_t byCode) {
+  if (byCode == cNoEditSchrittSchnell) return cEditManuellSchnell;
+  if (byCode == cNoEditSchrittLangsam) return cEditManuellLangsam;
+  return byCode;
+}
+
 // Speed codes that end in an endless move (jog, reference search, sensor search).
 inline bool boEndlosCode(uint8_t byCode) {
   return byCode == cEditManuellSchnell || byCode == cEditManuellLangsam || byCode == cEditReferenzSuchTempo ||

@@ -19,6 +19,7 @@ bool boBekannterCode(uint8_t by) {
     case cEditVmax: case cEditManuellSchnell: case cEditManuellLangsam: case cEditReferenzSuchTempo:
     case cEditReferenzFreiTempo: case cEditVarbeit: case cEditSensorFrei: case cEditSensorSuch:
     case cNoEditBohr: case cNoEditUnbohr: case cNoEditSpindelToggle: case cNoEditKuehlToggle: case cNoEditWarte:
+    case cNoEditSchrittSchnell: case cNoEditSchrittLangsam:
       return true;
     default:
       return false;
@@ -156,7 +157,7 @@ bool boQueueFahrt(TMachine& m, const TFahrtPlan& plan, uint8_t byCode, const TPu
   const std::string sBefehl = sFahrBefehl(plan, TaktBuchstaben(m));
   if (!m.boPasstBefehl(nBuchstaben + sBefehl.size(), nBuchstaben + 1)) return false;
 
-  m.byFahrtTempo = byCode;
+  m.byFahrtTempo = byTempoIndex(byCode);  // a jog step draws with the jog's pen
   for (int k = 0; k < nAusgabe; ++k) m.GebeSignalAus(aAusgabe[k].wSignal, aAusgabe[k].boHigh);
   m.boQueueBefehl(sBefehl, "s");
   m.aloFahrtJetzt = plan.aloSchritte;

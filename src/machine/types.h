@@ -54,6 +54,9 @@ enum : uint8_t {
 constexpr int cEditGrenzen = 18;
 // Step codes beyond the parameters.
 enum : uint8_t { cNoEditBohr = 18, cNoEditUnbohr = 19, cNoEditSpindelToggle = 20, cNoEditKuehlToggle = 21, cNoEditWarte = 22 };
+// A step of the step jog: a finite, relative move at the fast or slow jog
+// speed, with backlash compensation as for a job move.
+enum : uint8_t { cNoEditSchrittSchnell = 23, cNoEditSchrittLangsam = 24 };
 
 // Step-rate limits of the parameter test.
 constexpr double cMaxStepProSec = 23076;

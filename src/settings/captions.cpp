@@ -138,6 +138,9 @@ constexpr TBeschriftung aTabelle[] = {
     {"Label88", "Unterstutzte USB Box:", "Compatible box:"},
     {"GroupBox8", "Integrierte Sprachen", " Languages"},
     {"GroupBox17", "Versionsänderungen", "Versions changes"},
+    // program tab, beside the Part's controls
+    {"LabelSchritt", "Schrittweite", "Jog step"},
+    {"ButtonStartHier", "Hier starten", "Start here"},
 };
 constexpr int ciErsterBlockEnde = 50;  // rows TabSheet1 .. Label43
 static_assert(aTabelle[ciErsterBlockEnde - 1].sName == "Label43");
