@@ -103,24 +103,37 @@ void TForm1::Button8Click(TObject*) {
   if (services_.dialogs->MessageDlg(Message23, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
       TModalResult::mrYes)
     return;
-  boSchreibe(services_, Filename, iDateiEncoding, Memo2);
+  if (boSchreibe(services_, Filename, iDateiEncoding, Memo2)) Memo2.SetModified(false);
 }
 
-void TForm1::Button5Click(TObject*) {
+void TForm1::Button5Click(TObject*) { boSpeichereUnter(); }
+
+bool TForm1::boSpeichereUnter() {
   TFileDialogRequest r;
   r.sFilter = csSpeichernFilter;
   r.sFileName = csSpeichernName;
   r.iEncoding = iDateiEncoding;
   TFileDialogResult res = services_.dialogs->SaveDialog(r);
-  if (!res.boOk) return;
+  if (!res.boOk) return false;
   std::string sName = res.sFileName;
   FolgeDateiDialog(sName);
   if (!std::filesystem::path(sName).has_extension()) sName += ".plt";  // the default extension
   if (boDateiExistiert(sName)) {
     services_.dialogs->MessageDlg(Message21, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-    return;
+    return false;
   }
-  boSchreibe(services_, sName, iDateiEncoding, Memo2);
+  if (!boSchreibe(services_, sName, iDateiEncoding, Memo2)) return false;
+  Memo2.SetModified(false);
+  return true;
+}
+
+// The save that closing offers: under the current name without the overwrite
+// question (the closing question was that), or under a new one.
+bool TForm1::boSpeichereEditorText() {
+  if (Filename.empty()) return boSpeichereUnter();
+  if (!boSchreibe(services_, Filename, iDateiEncoding, Memo2)) return false;
+  Memo2.SetModified(false);
+  return true;
 }
 
 void TForm1::Button7Click(TObject*) {
@@ -129,6 +142,7 @@ void TForm1::Button7Click(TObject*) {
       TModalResult::mrYes)
     return;
   if (!boSchreibe(services_, Filename, iDateiEncoding, Memo2)) return;
+  Memo2.SetModified(false);
   std::vector<std::string> asZeilen;
   if (!boLies(services_, Filename, iDateiEncoding, asZeilen)) return;
   Memo1.SetLines(asZeilen);

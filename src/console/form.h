@@ -142,8 +142,13 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void DislogFeldAufNoConnect();
   void PageControl1Change(TObject* Sender);
   void SchreibeUsbStatus();
-  // The window is closed: FormDestroy once (also done by the destructor).
+  // The window is closed: every motion stopped, then FormDestroy, once (also
+  // done by the destructor).
   void Close();
+  // closing.cpp. CanClose false: the operator cancelled the closing.
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  // Stops every motion and waits (bounded) for the box's stop report.
+  void FormClose(TObject* Sender);
 
   // ---- job control (job_control.cpp, outputs.cpp)
   void NxtStepFraes();
@@ -223,6 +228,8 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void Button10Click(TObject* Sender);
   void Button9Click(TObject* Sender);
   void ButtonEmul3Click(TObject* Sender);
+  // Saves the editor text under the current name, or asks for one; false: not saved.
+  bool boSpeichereEditorText();
 
   // ---- TSettingsTab hooks
   TMachine* pMaschine() override { return MyMachine.get(); }
@@ -272,6 +279,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
  private:
   // editor_tab.cpp
   void EditorKnoepfeFreigeben(bool boFrei);
+  bool boSpeichereUnter();
   bool boEditorFrei();
   // jog.cpp
   std::vector<TButton*> JogButtons();

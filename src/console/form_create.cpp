@@ -65,6 +65,7 @@ void TForm1::Close() {
   if (boZerstoert_) return;
   boZerstoert_ = true;
   Timer1.SetEnabled(false);
+  if (MyMachine) FormClose(this);
   FormDestroy();
 }
 

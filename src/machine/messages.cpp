@@ -113,6 +113,13 @@ const TMeldung atMeldungen[] = {
      "Die Verbindung zur Box ist während einer Fahrt abgerissen. Position verloren, bitte Referenzfahrt "
      "ausführen.",
      "The connection to the box was lost during a move. Position lost, home the machine."},
+    {&Message40,
+     "Die Box hat den Halt beim Schließen nicht gemeldet. Position verloren, bitte nach dem nächsten Start "
+     "Referenzfahrt ausführen.",
+     "The box did not report the stop when the program was closed. Position lost, home the machine after the "
+     "next start."},
+    {&Message41, "Die Arbeitsdatei wurde geändert. Änderungen vor dem Beenden speichern?",
+     "The job file has been changed. Save the changes before closing?"},
     {&Message65, "Die Datei kann nicht gelesen werden: ",
      "The file cannot be read: "},
     {&Message66, "Die Datei kann nicht geschrieben werden: ",
@@ -196,6 +203,8 @@ std::string Message35;
 std::string Message36;
 std::string Message37;
 std::string Message38;
+std::string Message40;
+std::string Message41;
 std::string Message65;
 std::string Message66;
 std::string Message67;

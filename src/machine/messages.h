@@ -54,6 +54,8 @@ extern std::string Message35;  // import question, HPGL
 extern std::string Message36;  // import question, Excellon
 extern std::string Message37;  // position lost, home the machine
 extern std::string Message38;  // link lost during a move: position lost
+extern std::string Message40;  // the box did not report the stop at closing: position lost
+extern std::string Message41;  // question at closing: save the edited job file (Yes/No/Cancel)
 extern std::string Message65;  // a job file cannot be read (the name follows)
 extern std::string Message66;  // a job file cannot be written (the name follows)
 extern std::string Message67;  // a file with a UTF-16 mark holds no valid UTF-16 (the name follows)

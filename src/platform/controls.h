@@ -399,6 +399,10 @@ class TMemo : public TControl {
   // False: the selection stays visible without focus (the job memo's setting).
   bool HideSelection() const { return boHideSelection_; }
   void SetHideSelection(bool b);
+  // Edited (typed, cut, pasted, a selection replaced) since the text was last
+  // set whole; the program clears it when it has saved the text.
+  bool Modified() const { return boModified_; }
+  void SetModified(bool b) { boModified_ = b; }
 
   TNotifyEvent OnChange;
 
@@ -420,6 +424,7 @@ class TMemo : public TControl {
   bool boReadOnly_ = false;
   bool boWordWrap_ = false;
   bool boHideSelection_ = true;
+  bool boModified_ = false;
 };
 
 // Behaves as a memo here; formatting is not used.

@@ -83,6 +83,7 @@ void TMemo::TextChanged(bool boLinesKept) {
 }
 
 void TMemo::SetText(std::string_view s) {
+  boModified_ = false;
   std::string t = NormaliseBreaks(s);
   if (t == sText_) return;
   sText_ = std::move(t);
@@ -99,6 +100,7 @@ void TMemo::Replace(size_t iStart, size_t iLen, std::string_view s) {
   sText_.replace(iStart, iLen, t);
   iSelStart_ = iStart + t.size();
   iSelLength_ = 0;
+  boModified_ = true;
   TextChanged();
 }
 

@@ -11,6 +11,7 @@
 
 #include "console/form.h"
 #include "platform/edition.h"
+#include "qt/signal_watch.h"
 #include "resources/digital_display.h"
 #include "resources/memo_view.h"
 #include "resources/pictures.h"
@@ -201,7 +202,33 @@ void VellomatWindow::Show() {
   }
 }
 
+void VellomatWindow::BeendeBeiSignalen() {
+  pSignale_ = std::make_unique<SignalWatch>([this](int) { SchliesseOhneFrage(); });
+}
+
+// A signal may come while a modal box runs its own event loop: the position is
+// saved at once, and every event loop is told to end, not only the window's.
+void VellomatWindow::SchliesseOhneFrage() {
+  boOhneFrage_ = true;
+  f_.FormClose(nullptr);
+  f_.MyMachine->SavePos();
+  pWindow_->close();
+  QCoreApplication::exit(0);
+}
+
 bool VellomatWindow::eventFilter(QObject* o, QEvent* e) {
+  // Closing asks about an edited job file, then stops the machine and waits
+  // for the box's stop report; the position is saved when the form goes.
+  if (o == pWindow_ && e->type() == QEvent::Close) {
+    bool boDarf = true;
+    if (!boOhneFrage_) f_.FormCloseQuery(nullptr, boDarf);
+    if (!boDarf) {
+      e->ignore();
+      return true;
+    }
+    f_.FormClose(nullptr);
+    return false;
+  }
   if (o == pWindow_ && e->type() == QEvent::Resize) {
     auto* r = static_cast<QResizeEvent*>(e);
     Resized(r->size().width(), r->size().height());

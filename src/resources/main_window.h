@@ -35,6 +35,11 @@ class VellomatWindow : public QObject {
   void Show();
   // Scale of the two preview frames at the present size (1.0 at the design size).
   double PreviewScale() const { return reFaktor_; }
+  // From now on SIGTERM, SIGHUP and SIGINT end the program as closing the
+  // window does, without the question about an edited job file.
+  void BeendeBeiSignalen();
+  // Stops the machine, saves the position and closes the window without asking.
+  void SchliesseOhneFrage();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -58,4 +63,6 @@ class VellomatWindow : public QObject {
   std::vector<QWidget*> aMemoViews_;
   double reFaktor_ = 1.0;
   bool boSplash_ = false;
+  bool boOhneFrage_ = false;
+  std::unique_ptr<class SignalWatch> pSignale_;
 };

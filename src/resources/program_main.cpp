@@ -38,6 +38,7 @@ int ZeigeHauptfenster(ISerialLink& link, const std::string& sStartVerzeichnis, I
     VellomatWindow fenster(form);
     TLinkWecker wecker(*form.MyMachine, zeuge, *services.clock);
     dialogs.SetParent(fenster.Widget());
+    fenster.BeendeBeiSignalen();
     fenster.Show();
     // Closing the window ends the program; the form's destruction saves the position.
     QApplication::setQuitOnLastWindowClosed(true);
