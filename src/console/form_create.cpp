@@ -287,8 +287,11 @@ void TForm1::SetzeStartTexte() {
   }
   Label1.SetCaption("Fortschritt");
   GroupBoxUsb2.SetCaption("USB Box Status");
-  LabelInfoUsb2.SetFontColor(clRed);
-  LabelInfoUsb2.SetFontBold(true);
+  // Both box status labels red and bold, on the program and the settings tab.
+  for (TLabel* l : {&LabelInfoUsb2, &LabelInfoUsb}) {
+    l->SetFontColor(clRed);
+    l->SetFontBold(true);
+  }
   GroupBox12.SetCaption("Arbeitsdatei");
   GroupBox10.SetCaption("Datei");
   GroupBox13.SetCaption("Editieren");

@@ -29,6 +29,10 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// Captions are shown as written: Qt takes "&" in a button's, tab's or group's
+// text for a shortcut mark and would drop it ("Version & Changes").
+QString Beschriftung(const std::string& s) { return Q(s).replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 QColor ColorOf(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Runs f with the binder's "syncing" mark set.
@@ -229,7 +233,7 @@ QWidget* QtBinder::Create(TControl& c, QWidget* p, std::function<void(TChange)>&
       w->setChecked(k->Checked());  // refused clicks spring back
     });
     fnSync = [k, w](TChange ch) {
-      if (ch == TChange::Caption) w->setText(Q(k->Caption()));
+      if (ch == TChange::Caption) w->setText(Beschriftung(k->Caption()));
       if (ch == TChange::Value && w->isChecked() != k->Checked()) w->setChecked(k->Checked());
     };
     return w;
@@ -243,7 +247,7 @@ QWidget* QtBinder::Create(TControl& c, QWidget* p, std::function<void(TChange)>&
     });
     aPictureButtons_.push_back(b);
     fnSync = [this, b, w](TChange ch) {
-      if (ch == TChange::Caption) w->setText(Q(b->Caption()));
+      if (ch == TChange::Caption) w->setText(Beschriftung(b->Caption()));
       if (ch == TChange::Style || ch == TChange::Bounds) {
         int i = b->ImageIndex();
         if (i >= 0 && i < static_cast<int>(aImages_.size())) {
@@ -293,7 +297,7 @@ QWidget* QtBinder::Create(TControl& c, QWidget* p, std::function<void(TChange)>&
   if (dynamic_cast<TGroupBox*>(&c)) {
     auto* w = new QGroupBox(p);
     fnSync = [&c, w](TChange ch) {
-      if (ch == TChange::Caption) w->setTitle(Q(c.Caption()));
+      if (ch == TChange::Caption) w->setTitle(Beschriftung(c.Caption()));
     };
     return w;
   }
@@ -411,14 +415,14 @@ QWidget* QtBinder::CreateRadioGroup(TRadioGroup& c, QWidget* p, std::function<vo
     if (c.ItemIndex() >= 0 && pGroup->button(c.ItemIndex())) pGroup->button(c.ItemIndex())->setChecked(true);
   });
   fnSync = [&c, w, pGroup, pGrid](TChange ch) {
-    if (ch == TChange::Caption) w->setTitle(Q(c.Caption()));
+    if (ch == TChange::Caption) w->setTitle(Beschriftung(c.Caption()));
     if (ch == TChange::Items || ch == TChange::Style) {
       for (QAbstractButton* b : pGroup->buttons()) delete b;
       // Items run down the columns, as the window library lays them out.
       int n = static_cast<int>(c.Items().size());
       int iRows = (n + c.Columns() - 1) / c.Columns();
       for (int i = 0; i < n; ++i) {
-        auto* b = new QRadioButton(Q(c.Items()[i]), w);
+        auto* b = new QRadioButton(Beschriftung(c.Items()[i]), w);
         pGroup->addButton(b, i);
         pGrid->addWidget(b, iRows > 0 ? i % iRows : 0, iRows > 0 ? i / iRows : 0);
       }
@@ -441,12 +445,12 @@ QWidget* QtBinder::CreatePageControl(TPageControl& c, QWidget* p, std::function<
   for (int i = 0; i < c.PageCount(); ++i) {
     TTabSheet* s = c.Page(i);
     QWidget* pPage = Bind(*s, nullptr);
-    w->addTab(pPage, Q(s->Caption()));
+    w->addTab(pPage, Beschriftung(s->Caption()));
     // A sheet's caption is its tab's text.
     auto fnOld = s->OnModelChanged;
     s->OnModelChanged = [fnOld, w, pPage, s](TChange ch) {
       if (fnOld) fnOld(ch);
-      if (ch == TChange::Caption) w->setTabText(w->indexOf(pPage), Q(s->Caption()));
+      if (ch == TChange::Caption) w->setTabText(w->indexOf(pPage), Beschriftung(s->Caption()));
     };
   }
   QObject::connect(w, &QTabWidget::currentChanged, w, [this, &c, w](int i) {

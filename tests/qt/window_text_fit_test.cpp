@@ -1,0 +1,129 @@
+// Every caption is readable: on each tab, in German and in English, the text
+// of every shown label, button, check box, radio button, group title and tab
+// fits the room the window gives it; captions show as written; both box status
+// labels look alike.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <fstream>
+
+#include "platform/edition.h"
+#include "window_fixture.h"
+
+namespace {
+
+class WindowTextFit : public WindowBench, public ::testing::WithParamInterface<std::tuple<TEdition, bool>> {
+ protected:
+  // The earlier edition keeps its files in the current directory.
+  std::filesystem::path vorher = std::filesystem::current_path();
+  void SetUp() override {
+    SetEdition(std::get<0>(GetParam()));
+    WindowBench::SetUp();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(vorher);
+    WindowBench::TearDown();
+    SetEdition(TEdition::VierAchsen);
+  }
+  // The settings file's language line set to English before the window opens.
+  void Englisch() {
+    std::string s = sDemoKonfiguration();
+    size_t i = 0;
+    for (int iZeile = 1; iZeile < 109; ++iZeile) i = s.find("\r\n", i) + 2;
+    s.replace(i, s.find("\r\n", i) - i, "1");
+    std::ofstream(dir / "config.cfg", std::ios::binary) << s;
+  }
+
+  // What does not fit on the shown tab: "name: text (needed > room)".
+  std::vector<std::string> Abgeschnitten(QWidget* pSeite) {
+    std::vector<std::string> a;
+    auto melde = [&](QWidget* w, const QString& s, int iBraucht, int iHat) {
+      if (iBraucht > iHat)
+        a.push_back(w->objectName().toStdString() + ": \"" + s.toStdString() + "\" (" + std::to_string(iBraucht) +
+                    " > " + std::to_string(iHat) + ")");
+    };
+    for (QWidget* w : pSeite->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(pSeite)) continue;
+      if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) continue;
+        melde(w, l->text(), l->sizeHint().width(), l->width());
+        melde(w, l->text(), l->sizeHint().height(), l->height());
+      } else if (auto* p = qobject_cast<QPushButton*>(w)) {
+        if (p->text().isEmpty()) continue;
+        // The text and the button's frame; the style's 80 pixel minimum width
+        // of a push button says nothing about its text.
+        const QStyle* st = p->style();
+        const int iRand = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, p) +
+                          2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, p);
+        melde(w, p->text(), p->fontMetrics().size(Qt::TextShowMnemonic, p->text()).width() + iRand, p->width());
+      } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->text().isEmpty()) continue;
+        melde(w, b->text(), b->sizeHint().width(), b->width());
+      } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title().isEmpty()) continue;
+        // The title sits in the frame's top edge with a little room each side.
+        melde(w, g->title(), g->fontMetrics().horizontalAdvance(g->title()) + 16, g->width());
+      }
+    }
+    return a;
+  }
+
+  void PruefeAlleSeiten() {
+    window->SplashWidget()->hide();
+    auto* tabs = Widget<QTabWidget>(form->PageControl1);
+    QTabBar* bar = tabs->tabBar();
+    // Tabs too wide for the row would get scroll arrows or cut texts.
+    EXPECT_LE(bar->sizeHint().width(), tabs->width()) << "the tab row";
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (!bar->isTabVisible(i)) continue;
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      for (const std::string& s : Abgeschnitten(tabs->widget(i))) ADD_FAILURE() << tabs->tabText(i).toStdString() << ": " << s;
+    }
+  }
+};
+
+TEST_P(WindowTextFit, EveryTextFitsItsPlaceOnEveryTab) {
+  const bool boEnglisch = std::get<1>(GetParam());
+  if (boEnglisch) Englisch();
+  OpenConnected();
+  ASSERT_EQ(form->iSprache, boEnglisch ? cEnglisch : cDeutsch);
+  PruefeAlleSeiten();
+}
+
+INSTANTIATE_TEST_SUITE_P(EditionenUndSprachen, WindowTextFit,
+                         ::testing::Combine(::testing::Values(TEdition::VierAchsen, TEdition::Standard,
+                                                              TEdition::Frueher),
+                                            ::testing::Bool()));
+
+class WindowTexte : public WindowBench {};
+
+// Qt would take the "&" for a shortcut mark and show "Version  Changes".
+TEST_F(WindowTexte, AnAmpersandInACaptionIsShown) {
+  OpenConnected();
+  form->TabSheet4.SetCaption("Version & Changes");
+  form->ButtonStop.SetCaption("A & B");
+  auto* tabs = Widget<QTabWidget>(form->PageControl1);
+  EXPECT_EQ(tabs->tabText(tabs->indexOf(window->WidgetOf(form->TabSheet4))), "Version && Changes");
+  auto* b = Widget<QPushButton>(form->ButtonStop);
+  EXPECT_EQ(b->text(), "A && B");
+  EXPECT_TRUE(b->shortcut().isEmpty());
+}
+
+TEST_F(WindowTexte, TheSettingsTabsStatusLabelIsRedAndBoldLikeTheProgramTabs) {
+  OpenConnected();
+  for (const TLabel* l : {&form->LabelInfoUsb2, &form->LabelInfoUsb}) {
+    auto* w = Widget<QLabel>(*l);
+    EXPECT_TRUE(w->font().bold()) << l->Name;
+    EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(Qt::red)) << l->Name;
+  }
+}
+
+}  // namespace
