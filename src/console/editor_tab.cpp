@@ -94,8 +94,10 @@ void TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
 // Saving writes in the encoding the file was opened with (UTF-8 before any open),
 // so the file reads back as it was written.
 static bool boSchreibe(TServices& services, const std::string& sName, TTextEncoding iEncoding, const TMemo& memo) {
-  if (boSchreibeTextDatei(sName, iEncoding, memo.LinesAsVector())) return true;
-  services.dialogs->MessageDlg(Message66 + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+  const TSpeichern i = iSchreibeTextDatei(sName, iEncoding, memo.LinesAsVector());
+  if (i == TSpeichern::gespeichert) return true;
+  const std::string& sText = i == TSpeichern::schreibgeschuetzt ? Message74 : Message66;
+  services.dialogs->MessageDlg(sText + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
   return false;
 }
 

@@ -1,11 +1,6 @@
 #include "job/editor_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 // Windows-1252 0x80..0x9F; 0 where the code page has no character.
@@ -196,12 +191,8 @@ std::string sCp1252AusUtf8(const std::string& s) {
 }
 
 TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, std::vector<std::string>& asZeilen) {
-  std::ifstream f(sName, std::ios::binary);
-  if (!f) return TLeseFehler::nichtLesbar;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return TLeseFehler::nichtLesbar;
-  std::string s = ss.str();
+  std::string s;
+  if (iLeseDatei(sName, s) != TLesen::gelesen) return TLeseFehler::nichtLesbar;
   if (s.starts_with("\xFF\xFE")) {
     iEncoding = TTextEncoding::Utf16Le;
   } else if (s.starts_with("\xFE\xFF")) {
@@ -226,8 +217,8 @@ TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, s
   return TLeseFehler::keiner;
 }
 
-bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, const std::vector<std::string>& asZeilen) {
-  if (sName.empty()) return false;
+TSpeichern iSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding,
+                              const std::vector<std::string>& asZeilen) {
   std::string s;
   for (const std::string& z : asZeilen) {
     s += iEncoding == TTextEncoding::Windows1252 ? sCp1252AusUtf8(z) : z;
@@ -235,18 +226,7 @@ bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, cons
   }
   if (iEncoding == TTextEncoding::Utf16Le || iEncoding == TTextEncoding::Utf16Be)
     s = sUtf16AusUtf8(s, iEncoding == TTextEncoding::Utf16Be);
-  std::string sTemp = sName + ".tmp";
-  FILE* f = std::fopen(sTemp.c_str(), "wb");
-  if (!f) return false;
-  bool boOk = std::fwrite(s.data(), 1, s.size(), f) == s.size();
-  boOk = std::fflush(f) == 0 && boOk;
-  boOk = fsync(fileno(f)) == 0 && boOk;
-  boOk = std::fclose(f) == 0 && boOk;
-  if (!boOk || std::rename(sTemp.c_str(), sName.c_str()) != 0) {
-    std::remove(sTemp.c_str());
-    return false;
-  }
-  return true;
+  return iSpeichereDatei(sName, s);
 }
 
 bool boDateiExistiert(const std::string& sName) {

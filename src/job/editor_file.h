@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/file_io.h"
 
 // Why a file could not be read.
 enum class TLeseFehler { keiner, nichtLesbar, utf16Ungueltig };
 
-// Reads all lines ("\r\n", "\n" or "\r" ends a line; a final line end starts no
+// Reads all lines of a regular file ("\r\n", "\n" or "\r" ends a line; a final line end starts no
 // further line, so "A\r\n\r\n" is the two lines "A" and ""). UTF-8: a leading
 // byte-order mark is dropped, and bytes that are no valid UTF-8 are read as
 // Windows-1252, so an old file opened with the wrong choice still shows its
@@ -19,12 +20,14 @@ enum class TLeseFehler { keiner, nichtLesbar, utf16Ungueltig };
 // writes it back the same way; an odd byte count or a lone surrogate refuses it.
 TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, std::vector<std::string>& asZeilen);
 
-// Writes the lines with "\r\n" after each, through a temporary file beside it
-// that is renamed over the old one, so a failed write leaves the old file whole.
-// Windows-1252: a character the code page lacks is written as '?'; the five
-// bytes the code page leaves undefined were read as U+0081 etc. and go back as
-// the same bytes. UTF-16: with its byte-order mark.
-bool boSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding, const std::vector<std::string>& asZeilen);
+// Writes the lines with "\r\n" after each, through the platform's safe save
+// (a failed write leaves the old file whole; a link, the permission bits and a
+// write protection are respected). Windows-1252: a character the code page
+// lacks is written as '?'; the five bytes the code page leaves undefined were
+// read as U+0081 etc. and go back as the same bytes. UTF-16: with its
+// byte-order mark.
+TSpeichern iSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding,
+                              const std::vector<std::string>& asZeilen);
 
 bool boDateiExistiert(const std::string& sName);
 // The name without its directory ("/a/b/job.plt" gives "job.plt"; '\\' counts too).

@@ -138,6 +138,8 @@ const TMeldung atMeldungen[] = {
      "Line {1} ({2}) is missing, set to {4}"},
     {&Message73, "Die Datei hat {1} Zeilen, eine Einstellungsdatei höchstens {2}; die Zeilen danach sind nicht verwendet.",
      "The file has {1} lines, a settings file at most {2}; the lines after those are not used."},
+    {&Message74, "Die Datei ist schreibgeschützt und wird nicht ersetzt: ",
+     "The file is write-protected and is not replaced: "},
     {&Message67, "Die Datei beginnt als UTF-16-Text, enthält aber keinen gültigen UTF-16-Text und wird nicht geöffnet: ",
      "The file starts as UTF-16 text but holds no valid UTF-16 text; it is not opened: "},
     {&Message45,
@@ -215,6 +217,7 @@ std::string Message70;
 std::string Message71;
 std::string Message72;
 std::string Message73;
+std::string Message74;
 
 std::string sMitWerten(const std::string& sMuster, const std::vector<std::string>& a) {
   std::string r;

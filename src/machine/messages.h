@@ -69,6 +69,7 @@ extern std::string Message70;  // outside minimum .. limit
 extern std::string Message71;  // a number no typing gives (longer than 8 characters, 3 decimals)
 extern std::string Message72;  // missing
 extern std::string Message73;  // more lines than a settings file has
+extern std::string Message74;  // a save refused: the file is write-protected (the name follows)
 // Texts with {1}, {2}, ... filled in from a (an empty string for a missing one).
 std::string sMitWerten(const std::string& sMuster, const std::vector<std::string>& a);
 extern std::string Message100;  // step jog: "continuous"

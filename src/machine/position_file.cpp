@@ -1,18 +1,16 @@
 // The position file: 17 CRLF lines, the version line and per axis the motor
 // position in steps, park position and sensor entry in thousandths of a
-// millimetre, and the backlash side. Replaced atomically on every save.
-#include <fcntl.h>
-#include <unistd.h>
-
+// millimetre, and the backlash side. Replaced atomically on every save, through
+// the platform's safe save; only a regular file is read.
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "machine/machine.h"
 #include "machine/messages.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -42,49 +40,10 @@ std::string sDateiInhalt(const TMachine& m) {
   return s;
 }
 
-bool boSchreibeAlles(int fd, const std::string& s) {
-  size_t iFertig = 0;
-  while (iFertig < s.size()) {
-    const ssize_t n = ::write(fd, s.data() + iFertig, s.size() - iFertig);
-    if (n <= 0) return false;
-    iFertig += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Makes the rename itself durable; a failure here leaves a complete file
-// either way, so it is not reported.
-void SyncVerzeichnis(const std::string& sPfad) {
-  const size_t iSlash = sPfad.rfind('/');
-  const std::string sDir = iSlash == std::string::npos ? "." : (iSlash == 0 ? "/" : sPfad.substr(0, iSlash));
-  const int fd = ::open(sDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Writes a temporary file beside the target, flushes it to disk and renames it
-// over the target: a failed or interrupted save leaves the old file whole.
-bool boErsetzeDatei(const std::string& sPfad, const std::string& sInhalt) {
-  const std::string sTemp = sPfad + ".tmp";
-  const int fd = ::open(sTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool boOk = boSchreibeAlles(fd, sInhalt);
-  boOk = (::fsync(fd) == 0) && boOk;
-  boOk = (::close(fd) == 0) && boOk;
-  boOk = boOk && std::rename(sTemp.c_str(), sPfad.c_str()) == 0;
-  if (!boOk) {
-    ::unlink(sTemp.c_str());
-    return false;
-  }
-  SyncVerzeichnis(sPfad);
-  return true;
-}
-
 // One number line. A missing or empty line reads as 0. A line that is no
 // 32-bit decimal integer (letters, beyond the range) also reads as 0 and
 // counts as a read error.
-int32_t loLeseZahl(std::ifstream& f, bool& boFehler) {
+int32_t loLeseZahl(std::istringstream& f, bool& boFehler) {
   std::string s;
   if (!std::getline(f, s)) return 0;
   while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -103,14 +62,24 @@ int32_t loLeseZahl(std::ifstream& f, bool& boFehler) {
 }  // namespace
 
 void TMachine::SavePos() {
-  if (!boErsetzeDatei(sPositionFile_, sDateiInhalt(*this))) {
+  const TSpeichern i = iSpeichereDatei(sPositionFile_, sDateiInhalt(*this));
+  if (i == TSpeichern::schreibgeschuetzt) {
+    services_.dialogs->MessageDlg(Message74 + sPositionFile_, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  } else if (i != TSpeichern::gespeichert) {
     services_.dialogs->MessageDlg(Message13, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
   }
 }
 
 void TMachine::ReadPositionFile() {
-  std::ifstream f(sPositionFile_, std::ios::binary);
-  if (!f.is_open()) return;  // no file: the defaults stay, silently
+  std::string sInhalt;
+  const TLesen iLesen = iLeseDatei(sPositionFile_, sInhalt);
+  if (iLesen == TLesen::fehlt) return;  // no file: the defaults stay, silently
+  if (iLesen != TLesen::gelesen) {
+    // A FIFO, a device or a directory of that name: never waited on, read as no file.
+    services_.dialogs->MessageDlg(Message65 + sPositionFile_, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+    return;
+  }
+  std::istringstream f(sInhalt);
   bool boFehler = false;
   std::string sVersion;
   std::getline(f, sVersion);
@@ -125,12 +94,11 @@ void TMachine::ReadPositionFile() {
       boMotorAnAnschlagGross[i] = loLeseZahl(f, boFehler) != 0;
     }
   }
-  f.close();
   if (areSensorPosOffs[2] <= creSensorGeeichtMax) {
     host_.SetzelaengenSensorGeeicht(SetzeButtonGeeicht);
   } else {
     areSensorPosOffs[2] = creOffsZUngueltig;
     host_.SetzelaengenSensorGeeicht(SetzeUngeeicht);
   }
-  if (boFehler || f.bad()) services_.dialogs->MessageDlg(Message12, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  if (boFehler) services_.dialogs->MessageDlg(Message12, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
 }

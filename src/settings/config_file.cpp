@@ -164,10 +164,11 @@ std::vector<std::string> TSettingsTab::KonfigZeilen() {
 }
 
 // Written beside the old file and renamed over it, so a failed save leaves the
-// old settings whole.
+// old settings whole; a write-protected file is left as it is, with its name shown.
 bool TSettingsTab::SaveConfig() {
-  if (boSchreibeTextDatei(sMotorConfigFileName(), TTextEncoding::Windows1252, KonfigZeilen())) return true;
-  Warnung(csSchreibFehler);
+  const TSpeichern i = iSchreibeTextDatei(sMotorConfigFileName(), TTextEncoding::Windows1252, KonfigZeilen());
+  if (i == TSpeichern::gespeichert) return true;
+  Warnung(i == TSpeichern::schreibgeschuetzt ? Message74 + sMotorConfigFileName() : std::string(csSchreibFehler));
   return false;
 }
 

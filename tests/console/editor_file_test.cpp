@@ -37,7 +37,7 @@ TEST_F(EditorDatei, EachEncodingReadsBackWhatItWrote) {
                                              "PD100,100;"};
   for (TTextEncoding enc : {TTextEncoding::Utf8, TTextEncoding::Windows1252, TTextEncoding::Utf16Le,
                             TTextEncoding::Utf16Be}) {
-    ASSERT_TRUE(boSchreibeTextDatei(Pfad("a.plt"), enc, asZeilen));
+    ASSERT_EQ(iSchreibeTextDatei(Pfad("a.plt"), enc, asZeilen), TSpeichern::gespeichert);
     std::vector<std::string> asGelesen;
     TTextEncoding iGelesen = enc;
     ASSERT_EQ(iLeseTextDatei(Pfad("a.plt"), iGelesen, asGelesen), TLeseFehler::keiner);
@@ -118,17 +118,16 @@ TEST_F(EditorDatei, ReadAndSavedBackIsTheSameFile) {
     std::vector<std::string> a;
     TTextEncoding iEnc = f.iGewaehlt;
     ASSERT_EQ(iLeseTextDatei(Pfad("r.plt"), iEnc, a), TLeseFehler::keiner) << f.sWas;
-    ASSERT_TRUE(boSchreibeTextDatei(Pfad("r.plt"), iEnc, a)) << f.sWas;
+    ASSERT_EQ(iSchreibeTextDatei(Pfad("r.plt"), iEnc, a), TSpeichern::gespeichert) << f.sWas;
     EXPECT_EQ(Roh(Pfad("r.plt")), f.sRoh) << f.sWas;
   }
 }
 
 TEST_F(EditorDatei, WritesCrLfAndTheCodePageBytes) {
-  ASSERT_TRUE(boSchreibeTextDatei(Pfad("b.plt"), TTextEncoding::Windows1252, {"\xC3\xA4", "\xE2\x82\xAC"}));
+  ASSERT_EQ(iSchreibeTextDatei(Pfad("b.plt"), TTextEncoding::Windows1252, {"\xC3\xA4", "\xE2\x82\xAC"}), TSpeichern::gespeichert);
   EXPECT_EQ(Roh(Pfad("b.plt")), "\xE4\r\n\x80\r\n");
-  ASSERT_TRUE(boSchreibeTextDatei(Pfad("b.plt"), TTextEncoding::Utf8, {"\xC3\xA4"}));
+  ASSERT_EQ(iSchreibeTextDatei(Pfad("b.plt"), TTextEncoding::Utf8, {"\xC3\xA4"}), TSpeichern::gespeichert);
   EXPECT_EQ(Roh(Pfad("b.plt")), "\xC3\xA4\r\n");
-  EXPECT_FALSE(std::filesystem::exists(Pfad("b.plt.tmp")));
 }
 
 TEST_F(EditorDatei, ReadsEveryLineEndAndDropsTheByteOrderMark) {
@@ -151,16 +150,12 @@ TEST_F(EditorDatei, CharacterMissingFromTheCodePageBecomesQuestionMark) {
   EXPECT_EQ(sCp1252AusUtf8("a\xE2\x88\x9A" "b"), "a?b");  // square root sign
 }
 
-TEST_F(EditorDatei, FailuresReportFalseAndKeepTheOldFile) {
+TEST_F(EditorDatei, FailuresAreReported) {
   std::vector<std::string> a;
   TTextEncoding iEnc = TTextEncoding::Utf8;
   EXPECT_EQ(iLeseTextDatei(Pfad("fehlt.plt"), iEnc, a), TLeseFehler::nichtLesbar);
-  EXPECT_FALSE(boSchreibeTextDatei("", TTextEncoding::Utf8, {"x"}));
-  EXPECT_FALSE(boSchreibeTextDatei(Pfad("kein/ordner.plt"), TTextEncoding::Utf8, {"x"}));
-  SchreibeRoh(Pfad("alt.plt"), "ALT\r\n");
-  std::filesystem::create_directory(Pfad("alt.plt.tmp"));  // the temporary cannot be made
-  EXPECT_FALSE(boSchreibeTextDatei(Pfad("alt.plt"), TTextEncoding::Utf8, {"NEU"}));
-  EXPECT_EQ(Roh(Pfad("alt.plt")), "ALT\r\n");
+  EXPECT_EQ(iSchreibeTextDatei("", TTextEncoding::Utf8, {"x"}), TSpeichern::fehler);
+  EXPECT_EQ(iSchreibeTextDatei(Pfad("kein/ordner.plt"), TTextEncoding::Utf8, {"x"}), TSpeichern::fehler);
 }
 
 TEST(OhnePfad, CutsAtEitherSeparator) {

@@ -1,4 +1,7 @@
 // The editor tab: open, save, save as, send to the job, the edit buttons.
+#include <sys/stat.h>
+
+#include "als_nobody.h"
 #include "form_fixture.h"
 #include "machine/messages.h"
 
@@ -244,4 +247,24 @@ TEST_F(Fenster, FileErrorsAreShownInTheLanguageInUse) {
     EXPECT_EQ(dialogs.aMessages[1].iType, TMsgDlgType::mtError);
   }
   SetzeMeldungen(cDeutsch);
+}
+
+// A job file the operator write-protected is not replaced on "Datei speichern";
+// the message says why and names it.
+TEST_F(Fenster, WriteProtectedJobFileIsNotReplaced) {
+  SchreibeDatei("teil.plt", csJob);
+  dialogs.ChooseOpen(Pfad("teil.plt"));
+  form->Button13.Click();
+  form->Memo2.Add("PU0,0;");
+  ::chmod(Pfad("teil.plt").c_str(), 0444);
+  ::chmod(dir.c_str(), 0777);
+  dialogs.Clear();
+  const int i = iAlsNobody([&] {
+    dialogs.Answer(TModalResult::mrYes);
+    form->Button8.Click();
+    return dialogs.aMessages.size() == 2 && dialogs.aMessages[1].sText == Message74 + Pfad("teil.plt") ? 0 : 1;
+  });
+  if (i == ciNichtMoeglich) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(i, 0);
+  EXPECT_EQ(LeseDatei("teil.plt"), csJob);
 }

@@ -3,14 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "als_nobody.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "als_nobody.h"
 #include "link_fakes.h"
 #include "machine/machine.h"
+#include "machine/messages.h"
 
 namespace {
 
@@ -174,14 +178,41 @@ TEST_F(PositionFileTest, FailedSaveLeavesTheOldFileWhole) {
   m->aloMotorPos[0] = 1500;
   m->SavePos();
   const std::string sAlt = sLies(datei);
-  // The temporary file cannot be made: its name is taken by a directory.
-  fs::create_directories(dir / "position.cfg.tmp" / "belegt");
+  // The disk takes no more than 20 bytes of a file: the new file cannot be written.
   m->aloMotorPos[0] = 9999;
-  m->SavePos();
+  const int i = iMitGrenze(20, [&] {
+    m->SavePos();
+    return d.dialogs.aMeldungen.size() == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(i, 0);
   EXPECT_EQ(sLies(datei), sAlt);
-  EXPECT_EQ(d.dialogs.aMeldungen.size(), 1u);
   auto m2 = Neu();
   EXPECT_EQ(m2->aloMotorPos[0], 1500);
+}
+
+// A write-protected position file is not replaced; the message names it.
+TEST_F(PositionFileTest, WriteProtectedFileIsNotReplaced) {
+  auto m = Neu();
+  m->SavePos();
+  const std::string sAlt = sLies(datei);
+  ::chmod(datei.c_str(), 0444);
+  m->aloMotorPos[0] = 9999;
+  const int i = iAlsNobody([&] {
+    m->SavePos();
+    return Meldungen() == std::vector<std::string>{Message74 + datei.string()} ? 0 : 1;
+  });
+  if (i == ciNichtMoeglich) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(i, 0);
+  EXPECT_EQ(sLies(datei), sAlt);
+}
+
+// A FIFO or a device where the position file should be never blocks the start:
+// it is read as no file, with a message naming it.
+TEST_F(PositionFileTest, SpecialFileIsNotWaitedOn) {
+  ASSERT_EQ(::mkfifo(datei.c_str(), 0644), 0);
+  auto m = Neu();  // a blocking open would wait here for a writer for ever
+  EXPECT_EQ(Meldungen(), std::vector<std::string>{Message65 + datei.string()});
+  EXPECT_EQ(m->aloMotorPos[0], 0);
 }
 
 TEST_F(PositionFileTest, FailedRenameLeavesTargetAndNoTemporaryFile) {
@@ -193,7 +224,7 @@ TEST_F(PositionFileTest, FailedRenameLeavesTargetAndNoTemporaryFile) {
   m.SavePos();
   EXPECT_EQ(Meldungen(), (std::vector<std::string>{"Fehler bei Schreiben der Parameter"}));
   EXPECT_EQ(sLies(datei / "alt" / "inhalt"), "bleibt");
-  EXPECT_FALSE(fs::exists(dir / "position.cfg.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no temporary file
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/serial.h"
 #include "settings/settings_tab.h"
+#include "als_nobody.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,10 @@ class FileFaultTest : public ::testing::TestWithParam<TDateiArt> {
     EXPECT_EQ(a[0].iButtons, TMsgDlgButtons::mbOK);
   }
 
+  size_t iEintraege() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(sVerzeichnis), fs::directory_iterator()));
+  }
+
   std::string sVerzeichnis, sDatei, sTemp;
 };
 
@@ -153,19 +158,20 @@ TEST_P(FileFaultTest, DirectoryReplacedByAFileShowsTheWarningAndLeavesTheFile) {
   fs::remove(sVerzeichnis);
 }
 
-TEST_P(FileFaultTest, NoRoomForTheTemporaryFileKeepsTheOldFile) {
+TEST_P(FileFaultTest, FullDiskKeepsTheOldFile) {
   const TDateiArt& a = GetParam();
   ASSERT_TRUE(a.Speichere(sDatei, 1111).empty());
   const std::string sAlt = sLies(sDatei);
-  // A directory where the temporary file would go: it cannot be created.
-  fs::create_directory(sTemp);
-  std::ofstream(sTemp + "/inhalt") << "x";
-  ErwarteWarnung(a.Speichere(sDatei, 2222));
+  // No file may grow beyond 10 bytes: the new one cannot be written.
+  const int i = iMitGrenze(10, [&] {
+    const auto aMeldungen = a.Speichere(sDatei, 2222);
+    return aMeldungen.size() == 1 && aMeldungen[0].sText == "Fehler bei Schreiben der Parameter" ? 0 : 1;
+  });
+  EXPECT_EQ(i, 0);
   EXPECT_EQ(sLies(sDatei), sAlt);
   EXPECT_EQ(a.iLies(sDatei), 1111);
-  EXPECT_EQ(sLies(sTemp + "/inhalt"), "x");
-  // Once the way is clear again, saving works.
-  fs::remove_all(sTemp);
+  EXPECT_EQ(iEintraege(), 1u);
+  // With room again, saving works.
   EXPECT_TRUE(a.Speichere(sDatei, 3333).empty());
   EXPECT_EQ(a.iLies(sDatei), 3333);
 }
@@ -175,12 +181,13 @@ TEST_P(FileFaultTest, TargetIsADirectoryLeavesNoTemporaryFile) {
   fs::create_directory(sDatei);
   ErwarteWarnung(a.Speichere(sDatei, 5));
   EXPECT_TRUE(fs::is_directory(sDatei));
-  EXPECT_FALSE(fs::exists(sTemp)) << "the temporary file is removed after a failed rename";
+  EXPECT_EQ(iEintraege(), 1u) << "no temporary file is left";
 }
 
 // A save cut off after writing the temporary file, before the rename: the
-// leftover, whole or half written, is not read, and the next save replaces it.
-TEST_P(FileFaultTest, LeftoverOfAnInterruptedSaveIsIgnoredAndReplaced) {
+// leftover, whole or half written, is not read, and later saves neither write
+// through it nor take it for the target (it may be a link someone planted).
+TEST_P(FileFaultTest, LeftoverOfAnInterruptedSaveIsIgnored) {
   const TDateiArt& a = GetParam();
   ASSERT_TRUE(a.Speichere(sDatei, 1111).empty());
   const std::string sAlt = sLies(sDatei);
@@ -192,10 +199,12 @@ TEST_P(FileFaultTest, LeftoverOfAnInterruptedSaveIsIgnoredAndReplaced) {
     EXPECT_EQ(a.iLies(sDatei), 1111);
     EXPECT_EQ(sLies(sDatei), sAlt);
   }
-  std::ofstream(sTemp, std::ios::binary | std::ios::trunc) << sNeu.substr(0, sNeu.size() / 2);
+  const std::string sRest = sNeu.substr(0, sNeu.size() / 2);
+  std::ofstream(sTemp, std::ios::binary | std::ios::trunc) << sRest;
   EXPECT_TRUE(a.Speichere(sDatei, 3333).empty());
   EXPECT_EQ(a.iLies(sDatei), 3333);
-  EXPECT_FALSE(fs::exists(sTemp));
+  EXPECT_EQ(sLies(sTemp), sRest);
+  EXPECT_EQ(iEintraege(), 2u);
   // The file is whole: a fresh save of the same value gives the same bytes.
   const std::string sJetzt = sLies(sDatei);
   EXPECT_TRUE(a.Speichere(sDatei, 3333).empty());

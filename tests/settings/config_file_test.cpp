@@ -4,6 +4,7 @@
 #include <random>
 #include <sstream>
 
+#include "als_nobody.h"
 #include "platform/edition.h"
 #include "tab_fixture.h"
 
@@ -313,16 +314,28 @@ TEST_F(ConfigTest, LoadReadsTheChosenFile) {
   EXPECT_DOUBLE_EQ(t->MyMachine->areMotorParameter[0][cEditSrProUm], 400);
 }
 
-// The old file stays whole when the new one cannot be written.
+// The old file stays whole when the new one cannot be written (the disk is
+// full); a write-protected file is not replaced, and the message says why.
 TEST_F(ConfigTest, FailedSaveLeavesTheOldFile) {
   auto t = NeuerTab();
   ASSERT_TRUE(t->SaveConfig());
   const std::string sAlt = sLiesRoh(sDatei);
-  std::filesystem::create_directory(sDatei + ".tmp");  // the temporary file cannot be created
   t->Edit1.SetText("250");
-  EXPECT_FALSE(t->SaveConfig());
-  EXPECT_EQ(t->dialogs.LastText(), "Fehler bei Schreiben der Parameter");
-  EXPECT_EQ(t->dialogs.aMessages.back().iType, TMsgDlgType::mtWarning);
+  const int iVoll = iMitGrenze(100, [&] {
+    return !t->SaveConfig() && t->dialogs.LastText() == "Fehler bei Schreiben der Parameter" &&
+                   t->dialogs.aMessages.back().iType == TMsgDlgType::mtWarning
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(iVoll, 0);
+  EXPECT_EQ(sLiesRoh(sDatei), sAlt);
+
+  ::chmod(sDatei.c_str(), 0444);
+  const int iGeschuetzt = iAlsNobody([&] {
+    return !t->SaveConfig() && t->dialogs.LastText() == Message74 + sDatei ? 0 : 1;
+  });
+  if (iGeschuetzt == ciNichtMoeglich) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(iGeschuetzt, 0);
   EXPECT_EQ(sLiesRoh(sDatei), sAlt);
 }
 
