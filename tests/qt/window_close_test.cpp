@@ -30,6 +30,12 @@ class WindowClose : public WindowBench {
     QTest::mousePress(Widget<QPushButton>(form->ButtonR), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(RunUntil([&] { return box->loPosition(0) > loBoxStart + 50; }));
   }
+  // Each window takes a box of its own: the earlier one keeps the first window's port.
+  void NeueBox() {
+    box = std::make_unique<TBoxSim>(clock);
+    StelleDemoBoxEin(*box, dir.string());
+    link = std::make_unique<InProcLink>(*box);
+  }
   // The steps the file holds beyond the start are the steps the box made.
   void PruefeDatei() { EXPECT_EQ(loDateiX() - loMaschineStart, box->loPosition(0) - loBoxStart); }
 };
@@ -64,10 +70,7 @@ TEST_F(WindowClose, TerminationSignalsStopTheMachineAndSaveThePosition) {
     PruefeDatei();
     window.reset();  // the earlier signal handlers come back
     form.reset();
-    // A new box for the next window: the old one keeps the first window's port.
-    box = std::make_unique<TBoxSim>(clock);
-    StelleDemoBoxEin(*box, dir.string());
-    link = std::make_unique<InProcLink>(*box);
+    NeueBox();
   }
 }
 
@@ -122,10 +125,7 @@ TEST_F(WindowClose, ClosingWithAnEditedJobFileAsksWhetherToSave) {
     }
     window.reset();
     form.reset();
-    // Each window takes its own box (the earlier one keeps its port).
-    box = std::make_unique<TBoxSim>(clock);
-    StelleDemoBoxEin(*box, dir.string());
-    link = std::make_unique<InProcLink>(*box);
+    NeueBox();
     std::string sFehler;
     ASSERT_TRUE(boBereiteDemoVor(dir.string(), sFehler));
   }

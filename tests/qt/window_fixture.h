@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "boxsim/inproc_link.h"
 #include "console/form.h"
 #include "qt/qt_services.h"
+#include "platform/edition.h"
 #include "platform/scripted_dialogs.h"
 #include "resources/demo_setup.h"
 #include "resources/main_window.h"
@@ -95,5 +97,30 @@ class WindowBench : public ::testing::Test {
     auto* w = qobject_cast<W*>(window->WidgetOf(c));
     EXPECT_NE(w, nullptr) << c.Name;
     return w;
+  }
+
+  // The settings file with its language line set to English (call before Open).
+  void SchreibeEnglischeEinstellungen() {
+    std::string s = sDemoKonfiguration();
+    size_t i = 0;
+    for (int iZeile = 1; iZeile < 109; ++iZeile) i = s.find("\r\n", i) + 2;
+    s.replace(i, s.find("\r\n", i) - i, "1");
+    std::ofstream(dir / "config.cfg", std::ios::binary) << s;
+  }
+};
+
+// The earlier edition keeps its files in the current directory: a bench for
+// every edition works in its own directory and restores the edition after.
+class EditionenBench : public WindowBench {
+ protected:
+  std::filesystem::path vorher = std::filesystem::current_path();
+  void SetUp() override {
+    WindowBench::SetUp();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(vorher);
+    WindowBench::TearDown();
+    SetEdition(TEdition::VierAchsen);
   }
 };

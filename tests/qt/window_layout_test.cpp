@@ -11,19 +11,8 @@
 
 namespace {
 
-class WindowLayout : public WindowBench {
+class WindowLayout : public EditionenBench {
  protected:
-  // The earlier edition keeps its files in the current directory.
-  std::filesystem::path vorher = std::filesystem::current_path();
-  void SetUp() override {
-    WindowBench::SetUp();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(vorher);
-    WindowBench::TearDown();
-    SetEdition(TEdition::VierAchsen);
-  }
   void Close() {
     window.reset();
     form.reset();

@@ -68,11 +68,7 @@ TEST_F(WindowShots, SettingsTabInGerman) {
 // The language takes effect when the settings are read: a settings file that
 // says English.
 TEST_F(WindowShots, SettingsTabInEnglish) {
-  std::string s = sDemoKonfiguration();
-  size_t i = 0;
-  for (int iZeile = 1; iZeile < 109; ++iZeile) i = s.find("\r\n", i) + 2;
-  s.replace(i, s.find("\r\n", i) - i, "1");
-  std::ofstream(dir / "config.cfg", std::ios::binary) << s;
+  SchreibeEnglischeEinstellungen();
   OpenConnected();
   window->SplashWidget()->hide();
   EXPECT_EQ(form->iSprache, cEnglisch);

@@ -18,27 +18,11 @@
 
 namespace {
 
-class WindowTextFit : public WindowBench, public ::testing::WithParamInterface<std::tuple<TEdition, bool>> {
+class WindowTextFit : public EditionenBench, public ::testing::WithParamInterface<std::tuple<TEdition, bool>> {
  protected:
-  // The earlier edition keeps its files in the current directory.
-  std::filesystem::path vorher = std::filesystem::current_path();
   void SetUp() override {
     SetEdition(std::get<0>(GetParam()));
-    WindowBench::SetUp();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(vorher);
-    WindowBench::TearDown();
-    SetEdition(TEdition::VierAchsen);
-  }
-  // The settings file's language line set to English before the window opens.
-  void Englisch() {
-    std::string s = sDemoKonfiguration();
-    size_t i = 0;
-    for (int iZeile = 1; iZeile < 109; ++iZeile) i = s.find("\r\n", i) + 2;
-    s.replace(i, s.find("\r\n", i) - i, "1");
-    std::ofstream(dir / "config.cfg", std::ios::binary) << s;
+    EditionenBench::SetUp();
   }
 
   // What does not fit on the shown tab: "name: text (needed > room)".
@@ -92,7 +76,7 @@ class WindowTextFit : public WindowBench, public ::testing::WithParamInterface<s
 
 TEST_P(WindowTextFit, EveryTextFitsItsPlaceOnEveryTab) {
   const bool boEnglisch = std::get<1>(GetParam());
-  if (boEnglisch) Englisch();
+  if (boEnglisch) SchreibeEnglischeEinstellungen();
   OpenConnected();
   ASSERT_EQ(form->iSprache, boEnglisch ? cEnglisch : cDeutsch);
   PruefeAlleSeiten();
