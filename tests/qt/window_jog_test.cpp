@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "window_fixture.h"
 
@@ -104,6 +105,29 @@ TEST_F(WindowJog, JogEndsWhenTheHoldIsLostOutsideTheButton) {
     if (!f.boTaste) QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(RunUntil([&] { return form->ButtonH.Enabled(); }));
   }
+}
+
+// A message box that opens while the button is held takes the mouse release
+// for itself: the jog ends when the box takes the focus, not after it closes.
+TEST_F(WindowJog, AModalBoxOpeningDuringAMouseJogEndsIt) {
+  OpenConnected(true);
+  QPushButton* w = Widget<QPushButton>(form->ButtonR);
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(RunUntil([&] { return box->boFaehrt(); }));
+  bool boGehaltenImKasten = true, boFaehrtImKasten = true;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(500, [&] {
+      boGehaltenImKasten = Held(form->ButtonR);
+      boFaehrtImKasten = box->boFaehrt();
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    services.dialogs->MessageDlg("Hinweis", TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  });
+  ASSERT_TRUE(RunUntil([&] { return !boFaehrtImKasten || !boGehaltenImKasten; }, 3000));
+  EXPECT_FALSE(boGehaltenImKasten);
+  EXPECT_FALSE(boFaehrtImKasten);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_TRUE(Stands());
 }
 
 TEST_F(WindowJog, MouseMovedOffTheButtonEndsTheJog) {

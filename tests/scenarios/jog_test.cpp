@@ -102,6 +102,22 @@ TEST_F(Jog, KeysOnOtherTabsOrInTheJobMemoDoNothing) {
   EXPECT_EQ(iAnzahlFahrten(), 0);
 }
 
+// A jog key is the jog's on the program tab: the focused control does not get
+// it as well (its repeats neither), while the job memo and other tabs keep it.
+TEST_F(Jog, JogKeysAreConsumedOnTheProgramTabOnly) {
+  form->RadioGroup2.SetFocus();
+  EXPECT_EQ(form->UserKeyDown(VK_DOWN, 0), 0);
+  EXPECT_EQ(form->UserKeyDown(VK_DOWN, 0), 0);  // a repeat while the jog is held
+  form->UserKeyUp(VK_DOWN, 0);
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonV.Enabled(); }, 3000));
+  EXPECT_EQ(form->UserKeyDown('S', 0), 'S');  // a click key goes on as well
+  form->Memo1.SetFocus();
+  EXPECT_EQ(form->UserKeyDown(VK_DOWN, 0), VK_DOWN);
+  form->PageControl1.SetActivePageIndex(1);
+  form->ComboBoxSprache.SetFocus();
+  EXPECT_EQ(form->UserKeyDown(VK_DOWN, 0), VK_DOWN);
+}
+
 TEST_F(Jog, KeypadFiveAndShiftArrowDoNothing) {
   form->UserKeyDown(VK_NUMPAD0 + 5, 0);
   form->UserKeyDown(VK_RIGHT, ssShift);
