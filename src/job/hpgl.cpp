@@ -117,7 +117,9 @@ double RealAusString(std::string_view s, size_t iStart, size_t& iEnd) {
   return boMinus ? -re : re;
 }
 
-int32_t iMmZuUnits(double reMm) { return iBegrenzt(std::round(reMm * HpglUnitProMm)); }
+// Round as the library rounds: to nearest, an exact half to even, so 0,0125 mm
+// (0.5 units) gives 0 and 0,0375 mm (1.5 units) gives 2.
+int32_t iMmZuUnits(double reMm) { return iBegrenzt(std::nearbyint(reMm * HpglUnitProMm)); }
 
 TZeile TFraesprogramm::LeseZeile(std::string_view s) {
   TZeile z;
@@ -167,6 +169,12 @@ bool TFraesprogramm::boBefehlsZeile(const TZeile& z) const {
     default:
       return boIstExcellon && !z.s.empty() && z.s[0] == 'X';
   }
+}
+
+// PU or PD without numbers with the tool already at that height.
+bool TFraesprogramm::boNurHoehe(const TZeile& z) const {
+  if (boIstExcellon || z.byZahlZahlen != 0) return false;
+  return (z.iBefehl == bPU && iIstHoehe == BinOben) || (z.iBefehl == bPD && iIstHoehe == BinUnten);
 }
 
 // Relay synchronisation: spindle before coolant, both before the line's motion.
@@ -272,6 +280,12 @@ void TFraesprogramm::JobSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
     if (iJetztArt != Vorschau) MarkiereZeile(z);
     RelaisWunsch(z);
     if (boBefehlsZeile(z)) {
+      if (boNurHoehe(z)) {
+        // A bare PU or PD where the tool already is: nothing to do, and never a
+        // move to X 0, Y 0 (CAD files end blocks with such lines).
+        boZeileBeendet = true;
+        continue;
+      }
       if (boRelaisAbgleich(iBewegart)) {
         SetzeZiel(z, iBewegart, areZiel);
       } else if (boIstExcellon) {

@@ -84,8 +84,9 @@ uint8_t TFraesprogramm::byProzentFertig() {
     if (iR <= 0) return 0;
     re = (reAnteil + byAktuelleWiederholung - 1) * 100 / iR;
   }
-  // Operation programs run the formula on their step counters; keep it a percentage.
-  re = std::round(re);
+  // Operation programs run the formula on their step counters; keep it a
+  // percentage, rounded as the library rounds (12.5 gives 12).
+  re = std::nearbyint(re);
   if (!(re > 0)) return 0;
   return static_cast<uint8_t>(std::min(re, 100.0));
 }

@@ -105,6 +105,7 @@ class TFraesprogramm : public IEmulationProgramm {
   TZeile LeseZeile(std::string_view s);
   void MarkiereZeile(const TZeile& z);
   bool boBefehlsZeile(const TZeile& z) const;
+  bool boNurHoehe(const TZeile& z) const;
   bool boRelaisAbgleich(TBewegart& iBewegart) const;
   TBewegart PlotterRegel(const TZeile& z);
   void SetzeZiel(const TZeile& z, TBewegart iArt, TPunkt& areZiel);

@@ -34,6 +34,16 @@ TEST(HpglSchritte, TableOfJobTexts) {
       {"PU; while down only retracts", "PU;", fraesen, nullptr, BinUnten, 0, false,
        {S(cUnbohr, 0, 0, 10), S(cfertig)}},
       {"PD; while up only plunges", "PD;", fraesen, nullptr, BinOben, 0, false, {S(cBohr, 0, 0, -1), S(cfertig)}},
+      {"PD; while down cuts nowhere", "PD;", fraesen, nullptr, BinUnten, 0, false, {S(cfertig)}},
+      {"PU; while up moves nowhere", "PU;", fraesen, nullptr, BinOben, 0, false, {S(cfertig)}},
+      {"bare lines between blocks change only the height", "PU40,0;\nPU;\nPD;\nPD;\nPD80,0;\nPU;\nPU;", fraesen,
+       nullptr, BinOben, 0, false,
+       {S(cSchnell, 1, 0, 10), S(cBohr, 0, 0, -1), S(cFraes, 2, 0, -1), S(cUnbohr, 0, 0, 10), S(cfertig)}},
+      {"bare lines in the preview", "PU;\nPU40,0;\nPD;\nPD;\nPD80,0", Vorschau, nullptr, BinOben, 0, false,
+       {S(cZuStart, 1, 0, 10), S(cBohr, 0, 0, -1), S(cFraes, 2, 0, -1), S(cfertig)}},
+      {"millimetres on a half unit round to even", "PAm0,0125;m0,0375\nPAm1,0125;m-0,0125\nPAm0,0625;m12,5125",
+       fraesen, nullptr, BinOben, 0, false,
+       {S(cSchnell, 0, 0.05, 10), S(cSchnell, 1, 0, 10), S(cSchnell, 0.05, 12.5, 10), S(cfertig)}},
       {"preview of two lines", "PU0,0\nPD100,0", Vorschau, nullptr, BinVariabel, 0, false,
        {S(cZuStart, 0, 0, 10), S(cZuStart, 0, 0, 10), S(cBohr, 0, 0, -1), S(cFraes, 2.5, 0, -1), S(cfertig)}},
       {"three passes at depth 1", "PU0,0\nPD40,0\nPU0,0", fraesen, [](TJobAufbau& a) { Wiederholung(a, 3); },
@@ -123,6 +133,13 @@ TEST(HpglFortschritt, Percentages) {
   EXPECT_EQ(a.prog.byProzentFertig(), 75);
   a.prog.iJetztArt = emulieren;
   EXPECT_EQ(a.prog.byProzentFertig(), 50);
+  // Halves round to even, as the library rounds: 1 of 8 lines is 12.5 %, 3 of 8 37.5 %.
+  a.host.SetzeText("PU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0");
+  for (auto [lo, by] : {std::pair{1, 12}, std::pair{3, 38}, std::pair{5, 62}}) {
+    a.prog.loAktuellerIndex = lo;
+    EXPECT_EQ(a.prog.byProzentFertig(), by) << lo;
+  }
+  a.host.SetzeText("PU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0\nPU0,0");
   // The end of a job shows 100 in the emulation too, where the line index is back at 0.
   a.prog.ResetProgramm(emulieren);
   EXPECT_EQ(a.Weiter().back().iArt, cfertig);
