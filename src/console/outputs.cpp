@@ -80,5 +80,7 @@ void TForm1::EnableDisableOutput(TObject* Sender) {
                       static_cast<TControl*>(&EditSensorFreiTempo), static_cast<TControl*>(&EditSensorA),
                       static_cast<TControl*>(&GroupBoxWeitere)})
     Setze(*c, boIdle, Sender);
+  // Loading would clear the pin assignment under the move; saving waits with it.
+  for (TControl* c : {&ButtonOeffnen, &ButtonSp, &ButtonUnter, &Button45, &Button46}) Setze(*c, boIdle, Sender);
   EditorKnoepfeFreigeben(boIdle && boKeineEmul);
 }

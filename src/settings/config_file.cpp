@@ -172,26 +172,38 @@ bool TSettingsTab::SaveConfig() {
   return false;
 }
 
+// Loading clears the pin assignment and every parameter under a running move,
+// so the file buttons do nothing while one runs; checked again after a dialog,
+// since the box's start key can start a job while the dialog is open.
+bool TSettingsTab::boKeineFahrt() {
+  TMachine* m = pMaschine();
+  return !m || m->iFahrzustand() == cKeineFahrt;
+}
+
 void TSettingsTab::ButtonSpClick(TObject*) {
+  if (!boKeineFahrt()) return;
   if (tabServices_.dialogs->MessageDlg(Message19, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) ==
-      TModalResult::mrYes)
+          TModalResult::mrYes &&
+      boKeineFahrt())
     SaveConfig();
 }
 
 void TSettingsTab::ButtonUnterClick(TObject*) {
+  if (!boKeineFahrt()) return;
   TFileDialogRequest r = SaveDialogSetting;
   r.sFileName = sMotorConfigFileName();
   TFileDialogResult res = tabServices_.dialogs->SaveDialog(r);
-  if (!res.boOk) return;
+  if (!res.boOk || !boKeineFahrt()) return;
   sMotorConfigFileName() = res.sFileName;
   SaveConfig();
 }
 
 void TSettingsTab::ButtonOeffnenClick(TObject*) {
+  if (!boKeineFahrt()) return;
   TFileDialogRequest r = OpenDialogSetting;
   r.sFileName = sMotorConfigFileName();
   TFileDialogResult res = tabServices_.dialogs->OpenDialog(r);
-  if (!res.boOk) return;
+  if (!res.boOk || !boKeineFahrt()) return;
   sMotorConfigFileName() = res.sFileName;
   LeseFileAufSchirm();
 }
@@ -201,7 +213,9 @@ void TSettingsTab::ButtonOeffnenClick(TObject*) {
 void TSettingsTab::Button45Click(TObject* Sender) { ButtonSpClick(Sender); }
 
 void TSettingsTab::Button46Click(TObject*) {
+  if (!boKeineFahrt()) return;
   if (tabServices_.dialogs->MessageDlg(asMessage20[iSprache], TMsgDlgType::mtConfirmation,
-                                       TMsgDlgButtons::mbYesNo) == TModalResult::mrYes)
+                                       TMsgDlgButtons::mbYesNo) == TModalResult::mrYes &&
+      boKeineFahrt())
     LeseFileAufSchirm();
 }

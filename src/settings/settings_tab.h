@@ -130,6 +130,7 @@ class TSettingsTab {
   void ButtonOeffnenClick(TObject* Sender);
   void Button45Click(TObject* Sender);
   void Button46Click(TObject* Sender);
+  bool boKeineFahrt();  // no move runs: the file buttons may act
 
   // ---- languages (language.cpp)
   void ComboBoxSpracheChange(TObject* Sender);

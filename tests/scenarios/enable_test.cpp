@@ -67,8 +67,20 @@ TEST_F(Werkbank, DuringAMoveSettingsAndFilesAreLockedParkStaysFree) {
            &form->GroupBoxLpt, &form->GroupBoxMaschine, &form->GroupBoxWeitere, &form->EditSensorX,
            &form->EditSensorSuchTempo, &form->Memo1, &form->ButtonladeProgramm, &form->ButtonSaveProgramm,
            &form->Buttonrepaint, &form->ButtonSetzNull, &form->ButtonEmul, &form->ButtonPause, &form->ButtonGotoPark,
-           &form->Button13, &form->ButtonRepaint3, &form->ButtonEmul3})
+           &form->Button13, &form->ButtonRepaint3, &form->ButtonEmul3, &form->ButtonOeffnen, &form->ButtonSp,
+           &form->ButtonUnter, &form->Button45, &form->Button46})
     EXPECT_FALSE(c->Enabled()) << c->Name;
+  // A load reaching the handler anyway (the start key pressed while its dialog
+  // was open) changes nothing under the move.
+  const auto aiVorher = form->aiAusgangsSelect;
+  dialogs.ChooseOpen((dir / "config.cfg").string());
+  dialogs.Answer(TModalResult::mrYes);
+  for (auto fn : {&TForm1::ButtonOeffnenClick, &TForm1::Button46Click, &TForm1::ButtonUnterClick,
+                  &TForm1::ButtonSpClick})
+    (form.get()->*fn)(nullptr);
+  EXPECT_EQ(form->aiAusgangsSelect, aiVorher);
+  EXPECT_TRUE(dialogs.aOpenRequests.empty());
+  EXPECT_FALSE(boIdle());
   for (TControl* c : std::initializer_list<TControl*>{&form->ButtonSetzPark, &form->ButtonStop, &form->ButtonStop2,
                                                       &form->RadioGroup2, &form->Button8})
     EXPECT_TRUE(c->Enabled()) << c->Name;
@@ -77,4 +89,5 @@ TEST_F(Werkbank, DuringAMoveSettingsAndFilesAreLockedParkStaysFree) {
   Lauf(110);
   EXPECT_TRUE(form->GroupBoxMaschine.Enabled());
   EXPECT_TRUE(form->Memo1.Enabled());
+  EXPECT_TRUE(form->ButtonOeffnen.Enabled());
 }
