@@ -176,15 +176,18 @@ void LegeFensterAus(TForm1& f) {
 
   f.RadioGroup2.SetColumns(2);
 
-  // " Maschineneinstellungen": one row per parameter cell 0 .. 12 and the
-  // reference side last; the row labels left of the axis columns.
+  // " Maschineneinstellungen": one row per parameter cell 0 .. 12, with the
+  // reference side between rows 3 and 4; the row labels left of the axis columns.
+  constexpr int ciSeitenZeile = 4;
+  auto iZeile = [](int r) { return r < ciSeitenZeile ? r : r + 1; };
   TLabel* aZeilenText[] = {&f.Label51, &f.Label63, &f.Label53, &f.Label60, &f.Label54, &f.Label61, &f.Label56,
-                           &f.Label57, &f.Label58, &f.Label59, &f.Label6,  &f.Label71, &f.Label62, &f.Label55};
-  for (int r = 0; r < 14; ++r) aZeilenText[r]->SetBounds(8, 14 + 18 + r * ciZeile + 3, 190, 16);
+                           &f.Label57, &f.Label58, &f.Label59, &f.Label6,  &f.Label71, &f.Label62};
+  for (int r = 0; r < 13; ++r) aZeilenText[r]->SetBounds(8, 14 + 18 + iZeile(r) * ciZeile + 3, 190, 16);
+  f.Label55.SetBounds(8, 14 + 18 + ciSeitenZeile * ciZeile + 3, 190, 16);
   for (int iAchse = 0; iAchse < cMotorZahl; ++iAchse) {
     for (int r = 0; r < 13; ++r)
-      if (TEdit* e = f.aEditAchsenParameter[iAchse][r]) e->SetBounds(6, 18 + r * ciZeile, 96, 21);
-    f.aBoolComboAchsenParameter[iAchse]->SetBounds(6, 18 + 13 * ciZeile, 96, 22);
+      if (TEdit* e = f.aEditAchsenParameter[iAchse][r]) e->SetBounds(6, 18 + iZeile(r) * ciZeile, 96, 21);
+    f.aBoolComboAchsenParameter[iAchse]->SetBounds(6, 18 + ciSeitenZeile * ciZeile, 96, 22);
   }
 
   // "LPT Belegung": PIN n has ComboBox<n> and its invert box.
@@ -199,8 +202,12 @@ void LegeFensterAus(TForm1& f) {
     aInvert[i]->SetBounds(232, y + 1, 92, 20);
   }
 
-  // "Eingangssignale": one indicator per input signal.
-  for (int i = 0; i < cInZahl; ++i) f.aPegelEingang[i]->SetBounds(12, 36 + i * 20, 236, 20);
+  // "Eingangssignale": one indicator per input signal; "Referenzschalter Z" and
+  // "Referenzschalter XYZ" share one place, since the two are never assigned together.
+  for (int i = 0; i < cInZahl; ++i) {
+    const int iPlatz = i <= cInRefZ ? i : i - 1;
+    f.aPegelEingang[i]->SetBounds(12, 36 + iPlatz * 20, 236, 20);
+  }
 
   // Pictures of the jog buttons; the test group's spindle and coolant buttons
   // start with the same pictures as the program tab's.

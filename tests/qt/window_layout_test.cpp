@@ -114,3 +114,36 @@ TEST_F(WindowLayout, WiringDiagramsShowTheAssignmentOfEachPin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reference-side row sits between rows 3 and 4 of the axis grid, with its
+// caption on the same line; the Z and XYZ switch indicators share one place,
+// and no other two indicators overlap.
+TEST_F(WindowLayout, ReferenceSideRowAndSharedSwitchIndicator) {
+  Open();
+  for (int iAchse = 0; iAchse < cMotorZahl; ++iAchse) {
+    const TControl& c = *form->aBoolComboAchsenParameter[iAchse];
+    const TControl& e3 = *form->aEditAchsenParameter[iAchse][cEditRampe];
+    const TControl& e4 = *form->aEditAchsenParameter[iAchse][cEditVmax];
+    EXPECT_GT(c.Top(), e3.Top()) << iAchse;
+    EXPECT_LT(c.Top(), e4.Top()) << iAchse;
+    EXPECT_GE(c.Top(), e3.Top() + e3.Height()) << iAchse;
+    EXPECT_LE(c.Top() + c.Height(), e4.Top() + 1) << iAchse;
+  }
+  // Row captions line up with their row: "Referenzschalter" with the selectors.
+  EXPECT_EQ(form->Label55.Top() - form->ComboBox18.Top(), form->Label51.Top() - form->Edit1.Top());
+  EXPECT_EQ(form->Label54.Top() - form->Edit5.Top(), form->Label51.Top() - form->Edit1.Top());
+  const TControl& z = *form->aPegelEingang[cInRefZ];
+  const TControl& xyz = *form->aPegelEingang[cInRefXYZ];
+  EXPECT_EQ(std::tuple(z.Left(), z.Top(), z.Width()), std::tuple(xyz.Left(), xyz.Top(), xyz.Width()));
+  for (int i = 0; i < cInZahl; ++i)
+    for (int k = i + 1; k < cInZahl; ++k) {
+      if (i == cInRefZ && k == cInRefXYZ) continue;
+      const TControl& a = *form->aPegelEingang[i];
+      const TControl& b = *form->aPegelEingang[k];
+      EXPECT_TRUE(a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top()) << i << " " << k;
+    }
+}
+
+}  // namespace
