@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "typing_cases.h"
+
 #include <string>
 #include <vector>
 
@@ -99,19 +101,7 @@ TEST_F(Window, DigitsOnlyAndMaxLength) {
 // Typed text replaces the selection, whatever its size and place, also when
 // the first key typed is the character selected.
 TEST_F(Window, TypingOverASelectionReplacesIt) {
-  struct Fall {
-    const char* sAlt;
-    int iStart, iLaenge;
-    const char* sGetippt;
-    const char* sNeu;
-  };
-  const Fall aFaelle[] = {
-      {"1", 0, 1, "16", "16"},         {"1", 0, 1, "1", "1"},       {"2", 0, 1, "25", "25"},
-      {"100", 0, 3, "100", "100"},     {"100", 0, 3, "1005", "1005"}, {"100", 0, 2, "10", "100"},
-      {"100", 0, 2, "17", "170"},      {"100", 1, 2, "00", "100"},  {"100", 1, 2, "007", "1007"},
-      {"100", 1, 1, "09", "1090"},      {"1234", 1, 2, "234", "12344"}, {"100", 0, 0, "1", "1100"},
-  };
-  for (const Fall& f : aFaelle) {
+  for (const TTippFall& f : aTippFaelle) {
     edit.SetText(f.sAlt);
     edit.UserSelect(f.iStart, f.iLaenge);
     edit.UserTypeText(f.sGetippt);

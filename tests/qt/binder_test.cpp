@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "qt/binder.h"
+#include "typing_cases.h"
 #include "qt/memo_sync.h"
 #include "qt/qt_keys.h"
 #include "qt/qt_services.h"
@@ -202,23 +203,13 @@ TEST_F(DemoForm, EditKeepsTheModelsSelectionForTyping) {
 // Keys typed over a selection the operator made replace it, in the edit, the
 // memo and a drop-down's edit, also when the first key is the selected character.
 TEST_F(DemoForm, TypingOverASelectionReplacesItInEveryTextControl) {
-  struct Fall {
-    const char* sAlt;
-    int iStart, iLaenge;
-    const char* sGetippt;
-    const char* sNeu;
-  };
-  const Fall aFaelle[] = {
-      {"1", 0, 1, "16", "16"},   {"2", 0, 1, "25", "25"},     {"100", 0, 3, "1005", "1005"},
-      {"100", 1, 2, "00", "100"}, {"100", 1, 1, "09", "1090"}, {"1234", 1, 2, "234", "12344"},
-  };
   combo.SetStyle(TComboBox::csDropDown);
   QApplication::processEvents();
   QLineEdit* wEdit = Widget<QLineEdit>(edit);
   QPlainTextEdit* wMemo = Widget<QPlainTextEdit>(memo);
   QLineEdit* wCombo = Widget<QComboBox>(combo)->lineEdit();
   ASSERT_NE(wCombo, nullptr);
-  for (const Fall& f : aFaelle) {
+  for (const TTippFall& f : aTippFaelle) {
     SCOPED_TRACE(std::string(f.sAlt) + " " + f.sGetippt);
     edit.SetText(f.sAlt);
     wEdit->setFocus();
