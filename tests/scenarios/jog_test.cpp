@@ -33,6 +33,48 @@ TEST_F(Jog, MouseHeldMovesTheAxisReleaseStopsIt) {
   EXPECT_EQ(box->loPosition(1), 0);
 }
 
+// The ways a hold can end, and which jogs each ends: the release alone (no
+// move after it), the focus leaving a button held by the space bar, the window
+// deactivated, and the pointer leaving the window, which a key jog survives.
+TEST_F(Jog, EachWayTheHoldEndsEndsItsJog) {
+  enum THalt { Maus, Leertaste, Taste };
+  struct TFall {
+    const char* sName;
+    THalt iHalt;
+    std::function<void(TForm1&, TButton&)> fnEnde;
+    bool boEndet;
+  };
+  const TFall aFaelle[] = {
+      {"mouse released, pointer still", Maus, [](TForm1&, TButton& b) { b.UserMouseUp(TMouseButton::mbLeft, 0, 10, 10); }, true},
+      {"focus leaves the space-held button", Leertaste, [](TForm1& f, TButton&) { ASSERT_TRUE(f.RadioGroup2.SetFocus()); }, true},
+      {"window deactivated, mouse", Maus, [](TForm1& f, TButton&) { f.UserDeactivate(); }, true},
+      {"window deactivated, key", Taste, [](TForm1& f, TButton&) { f.UserDeactivate(); }, true},
+      {"pointer leaves the window, mouse", Maus, [](TForm1& f, TButton&) { f.UserMouseLeave(); }, true},
+      {"pointer leaves the window, key", Taste, [](TForm1& f, TButton&) { f.UserMouseLeave(); }, false},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sName);
+    TButton& b = form->ButtonR;
+    Word k = VK_SPACE;
+    switch (f.iHalt) {
+      case Maus: DrueckeMaus(b); break;
+      case Leertaste:
+        ASSERT_TRUE(b.SetFocus());
+        b.UserKeyDown(k, 0);
+        break;
+      case Taste: form->UserKeyDown(VK_RIGHT, 0); break;
+    }
+    Lauf(300);
+    ASSERT_TRUE(b.Tag() & cMaskeGedrueckt);
+    f.fnEnde(*form, b);
+    Lauf(500);
+    EXPECT_EQ(!(b.Tag() & cMaskeGedrueckt), f.boEndet);
+    EXPECT_EQ(boIdle(), f.boEndet);
+    if (!f.boEndet) form->UserKeyUp(VK_RIGHT, 0);
+    ASSERT_TRUE(boLaufBis([&] { return boIdle() && b.Enabled(); }, 3000));
+  }
+}
+
 TEST_F(Jog, DiagonalMovesXAndYByEqualMillimetres) {
   DrueckeMaus(form->ButtonHRS);
   Lauf(1000);
