@@ -69,26 +69,68 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   if (!boDateiExistiert(Filename)) return;
   std::vector<std::string> asZeilen;
   if (!boLies(services_, Filename, iDateiEncoding, asZeilen)) return;
-  BieteImportAn(asZeilen);
+  if (!BieteImportAn(asZeilen)) return;
   Label45.SetCaption(sOhnePfad(Filename));
   Memo2.SetLines(asZeilen);
   ButtonRepaint3Click(&ButtonRepaint3);
   ButtonrepaintClick(&Buttonrepaint);
 }
 
+// A message text with its numbers in place of %1 and %2.
+static std::string sMitZahlen(std::string s, long long n1, long long n2 = 0) {
+  for (const auto& [sMarke, n] : {std::pair<const char*, long long>{"%1", n1}, {"%2", n2}}) {
+    const size_t i = s.find(sMarke);
+    if (i != std::string::npos) s.replace(i, 2, std::to_string(n));
+  }
+  return s;
+}
+
+// What the converted job will not cut, and what becomes of slots, one item a
+// line; empty when everything is cut.
+static std::string sImportBericht(const TImportErgebnis& e) {
+  std::string sNicht;
+  auto Punkt = [&sNicht](const std::string& s) { sNicht += "\n- " + s; };
+  if (e.iBeschriftungen) Punkt(sMitZahlen(Message78, e.iBeschriftungen));
+  if (e.iFuellungen) Punkt(sMitZahlen(Message79, e.iFuellungen));
+  if (e.iNurUmriss) Punkt(sMitZahlen(Message80, e.iNurUmriss));
+  if (!e.aUnbekannt.empty()) {
+    // A binary file read as HPGL has hundreds of "commands": the first ten tell enough.
+    constexpr size_t ciHoechstens = 10;
+    std::string s = Message81;
+    for (size_t k = 0; k < e.aUnbekannt.size() && k < ciHoechstens; ++k)
+      s += (k ? ", " : "") + e.aUnbekannt[k].sName + " \u00d7" + std::to_string(e.aUnbekannt[k].iAnzahl);
+    if (e.aUnbekannt.size() > ciHoechstens) s += ", \u2026";
+    Punkt(s);
+  }
+  if (e.iSchlitzeOhneDurchmesser) Punkt(sMitZahlen(Message83, e.iSchlitzeOhneDurchmesser));
+  std::string s;
+  if (e.iSchlitze) s += "\n\n" + sMitZahlen(Message82, e.iSchlitze, e.iSchlitzLoecher);
+  if (!sNicht.empty()) s += "\n\n" + Message77 + sNicht;
+  return s;
+}
+
 // A file from another program that the line reader would misread (several
-// HPGL commands on a line, an Excellon header with units) is offered for
-// conversion; Yes loads the converted text, the file on disk stays as it is.
-void TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
+// HPGL commands on a line, an Excellon header with units, curves, slots) is
+// offered for conversion, with what the converted job will not cut; Yes loads
+// the converted text, the file on disk stays as it is. A file whose converted
+// numbers would not fit a program line is not loaded at all (false).
+bool TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
   std::string sText;
   for (const std::string& z : asZeilen) (sText += z) += '\n';
   const TImportArt iArt = iImportNoetig(sText);
-  if (iArt == TImportArt::keine) return;
+  if (iArt == TImportArt::keine) return true;
+  TImportErgebnis e = WandleUm(sText);
+  if (e.boAbgelehnt()) {
+    const std::string& sGrund = e.iAblehnung == TImportAblehnung::ZahlZuGross ? Message75 : Message76;
+    services_.dialogs->MessageDlg(sMitZahlen(sGrund, e.iFehlerZeile, static_cast<long long>(cMaxImportZeilen)),
+                                  TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+    return false;
+  }
   const std::string& sFrage = iArt == TImportArt::Hpgl ? Message35 : Message36;
-  if (services_.dialogs->MessageDlg(sFrage, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo) !=
-      TModalResult::mrYes)
-    return;
-  asZeilen = WandleUm(sText).Zeilen();
+  if (services_.dialogs->MessageDlg(sFrage + sImportBericht(e), TMsgDlgType::mtConfirmation,
+                                    TMsgDlgButtons::mbYesNo) == TModalResult::mrYes)
+    asZeilen = e.Zeilen();
+  return true;
 }
 
 // Saving writes in the encoding the file was opened with (UTF-8 before any open),

@@ -219,7 +219,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
 
   // ---- editor tab (editor_tab.cpp)
   void ButtonladeProgrammClick(TObject* Sender);
-  void BieteImportAn(std::vector<std::string>& asZeilen);  // conversion of files from other programs
+  bool BieteImportAn(std::vector<std::string>& asZeilen);  // conversion of files from other programs; false: refused
   void Button8Click(TObject* Sender);
   void Button5Click(TObject* Sender);
   void Button7Click(TObject* Sender);

@@ -21,6 +21,21 @@ std::vector<std::string> TeileZeilen(std::string_view sText) {
 
 std::vector<std::string> TImportErgebnis::Zeilen() const { return TeileZeilen(sText); }
 
+void TImportErgebnis::LehneAb(TImportAblehnung i, int iZeile0) {
+  if (boAbgelehnt()) return;
+  iAblehnung = i;
+  iFehlerZeile = iZeile0 + 1;
+}
+
+void TImportErgebnis::Unbekannt(std::string_view sName) {
+  for (TUnbekannterBefehl& b : aUnbekannt)
+    if (b.sName == sName) {
+      ++b.iAnzahl;
+      return;
+    }
+  aUnbekannt.push_back({std::string(sName), 1});
+}
+
 namespace {
 
 std::string_view Ohne(std::string_view z) {
@@ -66,18 +81,29 @@ bool boExcellonFalsch(std::string_view sText) {
 
 bool boZeichnet(uint16_t n) { return n == Code("PU") || n == Code("PD") || n == Code("PA") || n == Code("PR"); }
 
+// Curves, rectangles and wedges, which the line reader does not know at all.
+bool boKurve(uint16_t n) {
+  static constexpr uint16_t a[] = {Code("CI"), Code("AA"), Code("AR"), Code("AT"), Code("RT"), Code("BZ"), Code("BR"),
+                                   Code("EA"), Code("ER"), Code("RA"), Code("RR"), Code("EW"), Code("WG")};
+  for (uint16_t c : a)
+    if (c == n) return true;
+  return false;
+}
+
 // An HPGL command the line reader misreads: not first on its line, not at the
 // line's start, lower case, relative, decimals, a coordinate list, or scaling
-// and polygons it does not know.
+// and polygons it does not know; any curve.
 bool boHpglFalsch(std::string_view sText) {
   THpglLeser leser(sText);
   TBefehlHpgl b;
   bool boZeichnung = false, boUnbekannt = false;
   while (leser.Naechster(b, 0x03)) {
     if (b.boEigeneZeile) continue;
+    if (boKurve(b.iCode)) return true;
     const bool boZ = boZeichnet(b.iCode);
     boZeichnung = boZeichnung || boZ;
-    if ((b.iCode == Code("SC") || b.iCode == Code("IP")) && !b.areZahlen.empty()) boUnbekannt = true;
+    if ((b.iCode == Code("SC") || b.iCode == Code("IP") || b.iCode == Code("IR")) && !b.areZahlen.empty())
+      boUnbekannt = true;
     if (b.iCode == Code("PM") || b.iCode == Code("EP") || b.iCode == Code("PE")) boUnbekannt = true;
     if (!boZ) continue;
     if (!b.boErsterDerZeile || b.iSpalte != 0 || b.boKlein || b.iCode == Code("PR") || b.boDezimal ||

@@ -16,11 +16,40 @@ enum class TImportArt { keine, Hpgl, Excellon };
 // What the file needs: keine when the line reader reads it right as it is.
 TImportArt iImportNoetig(std::string_view sText);
 
+enum class TImportAblehnung { keine, ZahlZuGross, ZuVieleZeilen };
+
+// Far beyond any job a machine of this size runs (a million lines is a large
+// engraving), small enough that a hostile file cannot fill the memory.
+constexpr size_t cMaxImportZeilen = 5'000'000;
+
+// A command the converter does not know, with how often the file used it.
+struct TUnbekannterBefehl {
+  std::string sName;
+  int iAnzahl = 0;
+};
+
 struct TImportErgebnis {
   std::string sText;    // the converted job, each line ended by "\n"
   int iVerworfen = 0;   // commands dropped (not used by the interpreter)
+  // What the converted job does not cut, for the conversion question.
+  int iBeschriftungen = 0;                  // labels (LB): text is not cut
+  int iFuellungen = 0;                      // fills (FP): nothing is cut
+  int iNurUmriss = 0;                       // filled rectangles and wedges (RA, RR, WG): outline cut only
+  std::vector<TUnbekannterBefehl> aUnbekannt;  // in the order of first use
+  int iSchlitze = 0, iSchlitzLoecher = 0;   // Excellon slots and the holes that drill them
+  int iSchlitzeOhneDurchmesser = 0;         // slots not drilled: their tool has no diameter
+  // Refused: a converted number does not fit the line form (32-bit plotter or
+  // drill units), or the converted job would pass cMaxImportZeilen lines. The
+  // file is then not loaded; sText is empty.
+  TImportAblehnung iAblehnung = TImportAblehnung::keine;
+  int iFehlerZeile = 0;  // 1-based line of the source where it happened
+
+  bool boAbgelehnt() const { return iAblehnung != TImportAblehnung::keine; }
+  void LehneAb(TImportAblehnung i, int iZeile0);  // from a 0-based source line; the first refusal holds
+  void Unbekannt(std::string_view sName);
 
   void Zeile(std::string_view z) {
+    ++iZeilen_;
     sText.append(z);
     sText.push_back('\n');
     iLetzte_ = sText.size() - z.size() - 1;
@@ -29,9 +58,11 @@ struct TImportErgebnis {
     return sText.empty() ? std::string_view() : std::string_view(sText).substr(iLetzte_, sText.size() - iLetzte_ - 1);
   }
   std::vector<std::string> Zeilen() const;
+  size_t iZeilenZahl() const { return iZeilen_; }
 
  private:
   size_t iLetzte_ = 0;
+  size_t iZeilen_ = 0;
 };
 
 // HPGL: one command per line, coordinate lists split into one point each with

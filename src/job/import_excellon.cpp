@@ -1,6 +1,7 @@
 // Excellon import: header units and zero forms, decimal and implied-decimal
 // coordinates, modal X and Y, tool tables; written as the line reader reads a
 // drill file: "%", "M71" when metric, integer thousandths, two-digit tools.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,9 @@ namespace {
 // Largest rounding move that needs no note in the text, mm.
 constexpr double cRundungOhneNotiz = 0.0005;
 constexpr double cMmProZoll = 25.4;
+// A slot of more steps is refused: 100000 quarter diameters of a 0.3 mm drill
+// are 7.5 m, beyond any board.
+constexpr double ciMaxSchlitzSchritte = 100000;
 
 enum class TNullen { keine, fuehrend, folgend };  // which zeros an implied-decimal number keeps
 
@@ -59,31 +63,35 @@ void LeseKopfzeile(std::string_view z, TFormat& f) {
   }
 }
 
+enum class TLesen { keine, ok, zuGross };
+
 // One coordinate after its letter, in the file's unit (inch or mm).
-bool LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& wert) {
+TLesen LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& wert) {
   size_t e = i;
   if (e < z.size() && (z[e] == '-' || z[e] == '+')) ++e;
   while (e < z.size() && ((z[e] >= '0' && z[e] <= '9') || z[e] == '.')) ++e;
   std::string_view zahl = z.substr(i, e - i);
   i = e;
-  if (zahl.empty()) return false;
+  if (zahl.empty()) return TLesen::keine;
   const bool boMinus = zahl[0] == '-';
   if (zahl[0] == '-' || zahl[0] == '+') zahl.remove_prefix(1);
   if (zahl.find('.') != std::string_view::npos) {
     const auto r = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
-    if (r.ec != std::errc()) return false;
+    if (r.ec == std::errc::result_out_of_range) return TLesen::zuGross;
+    if (r.ec != std::errc()) return TLesen::keine;
   } else {
-    if (zahl.empty() || zahl.size() > 18) return false;
+    if (zahl.empty()) return TLesen::keine;
+    if (zahl.size() > 18) return TLesen::zuGross;
     long long n = 0;
     const auto r = std::from_chars(zahl.data(), zahl.data() + zahl.size(), n);
-    if (r.ec != std::errc()) return false;
+    if (r.ec != std::errc()) return TLesen::keine;
     // Leading zeros kept means trailing zeros dropped: the digits fill from the left.
     int iStellen = f.iNachkomma;
     if (f.iNullen == TNullen::fuehrend) iStellen -= f.iVorkomma + f.iNachkomma - static_cast<int>(zahl.size());
     wert = static_cast<double>(n) / std::pow(10.0, iStellen);
   }
   if (boMinus) wert = -wert;
-  return std::isfinite(wert);
+  return std::isfinite(wert) ? TLesen::ok : TLesen::zuGross;
 }
 
 std::string Zahl3(double mm) {
@@ -105,18 +113,33 @@ class TExcellonWandler {
   struct TKoerperZeile {
     std::string sText;  // empty for a hole
     double xMm = 0, yMm = 0;
+    int iZeile = 0;  // 0-based source line
   };
   std::vector<TKoerperZeile> asKoerper_;
   double x_ = 0, y_ = 0;
   bool boEnde_ = false;
   bool boZollGanz_ = true;  // every inch coordinate is a whole thousandth
+  int iZeile_ = 0;          // 0-based source line at hand
+  // Slots: the diameter of each tool (mm, 0 when the table gives none), the
+  // current tool, the route mode (G00 until G05) and the routing tool's state
+  // (down from M15 to M16/M17).
+  std::array<double, 100> areDurchmesser_{};
+  int iWerkzeug_ = -1;
+  bool boFraesmodus_ = false;
+  bool boFraesUnten_ = false;
+  bool boSchlitzOffen_ = false;  // a routed slot (M15 ...) has its first cut: counted once
 
   void Kopf(std::string_view z);
   void Koerper(std::string_view z);
   void Werkzeug(std::string_view z, bool boImKopf);
   void Bohrung(std::string_view z);
+  void GBefehl(std::string_view z);
+  bool boLiesPunkt(std::string_view z, size_t& i, double& x, double& y);
+  void Loch(double x, double y);
+  void Schlitz(double x0, double y0, double x1, double y1, bool boFortsetzung);
   long long Tausendstel(double mm, double& reVerschiebungMm) const;
   bool boMetrischAus() const { return f_.boMetrisch || !boZollGanz_; }
+  double reMm() const { return f_.boMetrisch ? 1.0 : cMmProZoll; }
 };
 
 // Tool "T<n>[params]": a table line when it carries a diameter, a change otherwise.
@@ -134,9 +157,16 @@ void TExcellonWandler::Werkzeug(std::string_view z, bool boImKopf) {
   if (c != std::string_view::npos) {
     size_t e = c + 1;
     while (e < z.size() && ((z[e] >= '0' && z[e] <= '9') || z[e] == '.')) ++e;
-    asWerkzeuge_.push_back(std::string("T") + nr + "C" + std::string(z.substr(c + 1, e - c - 1)));
+    const std::string_view d = z.substr(c + 1, e - c - 1);
+    asWerkzeuge_.push_back(std::string("T") + nr + "C" + std::string(d));
+    double re = 0;
+    if (std::from_chars(d.data(), d.data() + d.size(), re).ec == std::errc() && std::isfinite(re))
+      areDurchmesser_[n] = re * reMm();
   }
-  if (!boImKopf && n != 0) asKoerper_.push_back({std::string("T") + nr});
+  if (!boImKopf) {
+    iWerkzeug_ = n;
+    if (n != 0) asKoerper_.push_back({std::string("T") + nr});
+  }
 }
 
 void TExcellonWandler::Kopf(std::string_view z) {
@@ -150,56 +180,158 @@ long long TExcellonWandler::Tausendstel(double mm, double& reVerschiebungMm) con
   return n;
 }
 
-void TExcellonWandler::Bohrung(std::string_view z) {
-  size_t i = 0;
-  bool boGelesen = false;
-  while (i < z.size()) {
+// X and Y from i on, each modal: an axis not given keeps its value. False (and
+// the file refused) when a number is too large to read.
+bool TExcellonWandler::boLiesPunkt(std::string_view z, size_t& i, double& x, double& y) {
+  while (i < z.size() && (z[i] == 'X' || z[i] == 'Y')) {
     const char c = z[i++];
     double w = 0;
-    if ((c == 'X' || c == 'Y') && LeseKoordinate(z, i, f_, w)) {
-      (c == 'X' ? x_ : y_) = w;
-      boGelesen = true;
-    } else if (c == 'G') {
-      asKoerper_.push_back({"; " + std::string(z) + ": nicht gebohrt / not drilled"});
-      return;
+    const TLesen r = LeseKoordinate(z, i, f_, w);
+    if (r == TLesen::zuGross) {
+      erg_.LehneAb(TImportAblehnung::ZahlZuGross, iZeile_);
+      return false;
     }
+    if (r == TLesen::ok) (c == 'X' ? x : y) = w;
   }
-  if (!boGelesen) return;
+  return true;
+}
+
+void TExcellonWandler::Loch(double x, double y) {
   // The output unit is decided at the end, when every hole is known.
-  const double k = f_.boMetrisch ? 1.0 : cMmProZoll;
-  asKoerper_.push_back({"", x_ * k, y_ * k});
+  asKoerper_.push_back({"", x * reMm(), y * reMm(), iZeile_});
   if (!f_.boMetrisch) {
-    const double tx = x_ * 1000, ty = y_ * 1000;
+    const double tx = x * 1000, ty = y * 1000;
     if (std::fabs(tx - std::nearbyint(tx)) > 1e-6 || std::fabs(ty - std::nearbyint(ty)) > 1e-6) boZollGanz_ = false;
   }
+}
+
+// A slot from x0,y0 to x1,y1 (file units) as a row of holes of the current
+// tool from end to end, at most a quarter of its diameter apart, so that the
+// webs between the holes are cut away. Example: 2.4 mm with a 0.8 mm tool:
+// 12 steps of 0.2 mm, 13 holes. A route of several cuts is one slot; each
+// further cut starts at the hole the one before ended with.
+void TExcellonWandler::Schlitz(double x0, double y0, double x1, double y1, bool boFortsetzung) {
+  const double d = iWerkzeug_ >= 0 ? areDurchmesser_[iWerkzeug_] : 0;
+  if (!(d > 0)) {
+    ++erg_.iSchlitzeOhneDurchmesser;
+    asKoerper_.push_back({"; Langloch nicht gebohrt, Werkzeug ohne Durchmesser / slot not drilled, tool without "
+                          "diameter"});
+    return;
+  }
+  const double reLaenge = std::hypot(x1 - x0, y1 - y0) * reMm();
+  // 1e-9 keeps an exact multiple (2.4 / 0.2 = 12.000000000000002) from a step more.
+  const double n = std::ceil(reLaenge / (d / 4) - 1e-9);
+  if (!(n <= ciMaxSchlitzSchritte)) return erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
+  const int iSchritte = static_cast<int>(n);
+  const int iErstes = boFortsetzung ? 1 : 0;
+  if (!boFortsetzung) ++erg_.iSchlitze;
+  erg_.iSchlitzLoecher += iSchritte + 1 - iErstes;
+  asKoerper_.push_back({"; Langloch / slot: " + std::to_string(iSchritte + 1 - iErstes) + " Bohrungen / holes"});
+  for (int k = iErstes; k <= iSchritte; ++k) {
+    const double t = iSchritte == 0 ? 0 : static_cast<double>(k) / iSchritte;
+    Loch(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+  }
+}
+
+// A coordinate line: a hole, a slot in the G85 form "X..Y..G85X..Y..", or in
+// route mode a move (tool up) or a routed cut (tool down).
+void TExcellonWandler::Bohrung(std::string_view z) {
+  size_t i = 0;
+  double x = x_, y = y_;
+  if (!boLiesPunkt(z, i, x, y)) return;
+  if (i < z.size() && z.substr(i, 3) == "G85") {
+    i += 3;
+    double x1 = x, y1 = y;
+    if (!boLiesPunkt(z, i, x1, y1)) return;
+    Schlitz(x, y, x1, y1, false);
+    x_ = x1, y_ = y1;
+    return;
+  }
+  if (i < z.size()) {
+    asKoerper_.push_back({"; " + std::string(z) + ": nicht gebohrt / not drilled"});
+    erg_.Unbekannt(z.substr(i, 3));
+    return;
+  }
+  if (i == 0) return;
+  if (boFraesmodus_ && boFraesUnten_) {
+    Schlitz(x_, y_, x, y, boSchlitzOffen_);
+    boSchlitzOffen_ = true;
+  } else if (!boFraesmodus_) {
+    Loch(x, y);
+  }
+  x_ = x, y_ = y;
+}
+
+// G00 (a move, starting route mode), G01 (a routed cut, a slot while the tool
+// is down), G05 (back to drilling); G85 after a G00 move; other G codes select
+// modes the drill cycle has anyway, or route arcs, which are not drilled.
+void TExcellonWandler::GBefehl(std::string_view z) {
+  size_t i = 1;
+  int n = 0;
+  while (i < z.size() && z[i] >= '0' && z[i] <= '9' && n < 1000) n = n * 10 + (z[i++] - '0');
+  if (n == 5) {
+    boFraesmodus_ = boFraesUnten_ = boSchlitzOffen_ = false;
+    return;
+  }
+  if (n == 2 || n == 3) {
+    asKoerper_.push_back({"; " + std::string(z) + ": nicht gebohrt / not drilled"});
+    erg_.Unbekannt(z.substr(0, 3));
+    return;
+  }
+  if (n != 0 && n != 1) return;
+  boFraesmodus_ = true;
+  if (n == 0) boFraesUnten_ = boSchlitzOffen_ = false;
+  if (i < z.size() && (z[i] == 'X' || z[i] == 'Y')) Bohrung(z.substr(i));
 }
 
 void TExcellonWandler::Koerper(std::string_view z) {
   if (z[0] == 'T') return Werkzeug(z, false);
   if (z[0] == 'X' || z[0] == 'Y') return Bohrung(z);
+  if (z[0] == 'G') return GBefehl(z);
+  if (z == "M15") {
+    boFraesmodus_ = boFraesUnten_ = true;
+    return;
+  }
+  if (z == "M16" || z == "M17") {
+    boFraesUnten_ = boSchlitzOffen_ = false;
+    return;
+  }
   if (z == "M71" || boBeginnt(z, "METRIC")) { f_.boMetrisch = true; return; }
   if (z == "M72" || boBeginnt(z, "INCH")) { f_.boMetrisch = false; return; }
   if (z == "M30" || z == "M00") { boEnde_ = true; return; }
   if (z[0] == ';') asKoerper_.push_back({std::string(z)});
-  // G05, G90, M95 and the like select modes the drill cycle has anyway.
+  // G90, M95 and the like select modes the drill cycle has anyway.
 }
 
 TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
   bool boImKopf = false;
   JedeZeile(sText, [&](std::string_view roh) {
     const std::string_view z = Ohne(roh);
-    if (z.empty() || boEnde_) return true;
-    if (z == "M48") boImKopf = true;
-    else if (z == "%" || z == "M95") boImKopf = false;
-    else if (boImKopf) Kopf(z);
-    else Koerper(z);
-    return true;
+    if (!z.empty() && !boEnde_) {
+      if (z == "M48") boImKopf = true;
+      else if (z == "%" || z == "M95") boImKopf = false;
+      else if (boImKopf) Kopf(z);
+      else Koerper(z);
+    }
+    ++iZeile_;
+    return !erg_.boAbgelehnt();
   });
   erg_.Zeile("%");
   if (boMetrischAus()) erg_.Zeile("M71");
   for (auto& w : asWerkzeuge_) erg_.Zeile(w);
   for (const TKoerperZeile& k : asKoerper_) {
+    if (erg_.boAbgelehnt()) break;
+    if (erg_.iZeilenZahl() >= cMaxImportZeilen) {
+      erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, k.iZeile);
+      break;
+    }
     if (!k.sText.empty()) { erg_.Zeile(k.sText); continue; }
+    // The line reader's numbers are 32-bit integers.
+    const double reGrenze = boMetrischAus() ? 2147483.647 : 2147483.647 * cMmProZoll;
+    if (!(std::fabs(k.xMm) <= reGrenze && std::fabs(k.yMm) <= reGrenze)) {
+      erg_.LehneAb(TImportAblehnung::ZahlZuGross, k.iZeile);
+      break;
+    }
     double dx = 0, dy = 0;
     const long long ix = Tausendstel(k.xMm, dx), iy = Tausendstel(k.yMm, dy);
     const double d = std::max(dx, dy);
@@ -207,6 +339,7 @@ TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
     erg_.Zeile("X" + std::to_string(ix) + "Y" + std::to_string(iy));
   }
   if (boEnde_) erg_.Zeile("M30");
+  if (erg_.boAbgelehnt()) erg_.sText.clear();
   return std::move(erg_);
 }
 

@@ -9,6 +9,14 @@ namespace {
 constexpr char cEsc = 0x1B;
 bool boBuchstabe(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool boZahlAnfang(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+// How many runs of digits a text holds.
+int iZahlen(std::string_view z) {
+  int n = 0;
+  for (size_t i = 0; i < z.size(); ++i)
+    if (std::isdigit(static_cast<unsigned char>(z[i])) && (i == 0 || !std::isdigit(static_cast<unsigned char>(z[i - 1]))))
+      ++n;
+  return n;
+}
 }  // namespace
 
 bool boEigenerBefehl(uint16_t n) {
@@ -57,6 +65,8 @@ bool THpglLeser::EigeneZeile(TBefehlHpgl& b) {
   if (!z.empty() && z.back() == '\r') z.remove_suffix(1);
   const size_t semi = z.find(';');
   if (semi != std::string_view::npos && z.find_first_not_of(" \t", semi + 1) != std::string_view::npos) return false;
+  // RA with a corner (two numbers) is HP-GL/2's filled rectangle, not the spindle switch.
+  if (s_[i_] == 'R' && s_[i_ + 1] == 'A' && iZahlen(z.substr(2)) >= 2) return false;
   b.Leere();
   b.iCode = static_cast<uint16_t>((z[0] << 8) | z[1]);
   b.boEigeneZeile = true;
@@ -91,10 +101,23 @@ void THpglLeser::LeseZahlen(TBefehlHpgl& b) {
     const size_t a = i_ + (c == '+' ? 1 : 0);
     double v = 0;
     long long n = 0;
-    const bool boOk = boGanz ? std::from_chars(s_.data() + a, s_.data() + e, n).ec == std::errc()
-                             : std::from_chars(s_.data() + a, s_.data() + e, v).ec == std::errc();
-    if (boGanz) v = static_cast<double>(n);
-    if (boOk && std::isfinite(v)) {
+    bool boOk = boGanz && std::from_chars(s_.data() + a, s_.data() + e, n).ec == std::errc();
+    if (boOk) {
+      v = static_cast<double>(n);
+    } else {
+      // Beyond long long, or with a point or an exponent. A value beyond double
+      // stays as an infinity, so that a coordinate list keeps its pairs and the
+      // converter refuses the point instead of dropping it.
+      const auto r = std::from_chars(s_.data() + a, s_.data() + e, v);
+      boOk = r.ec == std::errc() || r.ec == std::errc::result_out_of_range;
+      if (r.ec == std::errc::result_out_of_range) {
+        const std::string_view t = s_.substr(a, e - a);
+        const size_t x = t.find_first_of("eE");
+        const bool boUnterlauf = x != std::string_view::npos && x + 1 < t.size() && t[x + 1] == '-';  // 1e-999
+        v = boUnterlauf ? 0 : (t[0] == '-' ? -HUGE_VAL : HUGE_VAL);
+      }
+    }
+    if (boOk) {
       b.areZahlen.push_back(v);
       if (!boGanz) b.boDezimal = true;
     }

@@ -268,3 +268,53 @@ TEST_F(Fenster, WriteProtectedJobFileIsNotReplaced) {
   EXPECT_EQ(i, 0);
   EXPECT_EQ(LeseDatei("teil.plt"), csJob);
 }
+
+// The question tells, in the language chosen, what the converted job will not
+// cut and what becomes of slots, before the operator answers.
+TEST_F(Fenster, ConversionQuestionTellsWhatIsNotCut) {
+  struct TFall {
+    tLanguage iSprache;
+    const char* sDatei;
+    std::string sInhalt;
+    std::vector<std::string> asTeile;
+  };
+  const std::string sHpgl = "IN;PA0,0;LBab\x03LBcd\x03PM0;PD;PA10,0,10,10;PM2;FP;RA50,50;RO90;RO0;\r\n";
+  const std::string sBohr = "M48\r\nMETRIC\r\nT1C0.8\r\n%\r\nT1\r\nX10.0Y5.0G85X12.4Y5.0\r\nM30\r\n";
+  const TFall aFaelle[] = {
+      {cDeutsch, "fremd.plt", sHpgl,
+       {"Nicht gefräst wird:", "2 Beschriftungen (LB)", "1 Füllungen (FP)", "1 gefüllte Rechtecke oder Keile",
+        "unbekannte Befehle: RO \u00d72"}},
+      {cEnglisch, "fremd.plt", sHpgl,
+       {"Not cut:", "2 labels (LB)", "1 fills (FP)", "1 filled rectangles or wedges", "unknown commands: RO \u00d72"}},
+      {cDeutsch, "fremd.drl", sBohr, {"1 Langlöcher werden als 13 Bohrungen gebohrt."}},
+      {cEnglisch, "fremd.drl", sBohr, {"1 slots are drilled as 13 holes."}},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sInhalt.substr(0, 8) + (f.iSprache == cEnglisch ? " en" : " de"));
+    SetzeMeldungen(f.iSprache);
+    dialogs.Clear();
+    SchreibeDatei(f.sDatei, f.sInhalt);
+    dialogs.Answer(TModalResult::mrYes);
+    dialogs.ChooseOpen(Pfad(f.sDatei));
+    form->ButtonladeProgramm.Click();
+    ASSERT_EQ(dialogs.aMessages.size(), 1u);
+    for (const std::string& s : f.asTeile) EXPECT_NE(dialogs.aMessages[0].sText.find(s), std::string::npos) << s;
+  }
+  SetzeMeldungen(cDeutsch);
+}
+
+// A file whose converted numbers would not fit a program line is not loaded:
+// the message names the line, the texts stay as they were, nothing is asked.
+TEST_F(Fenster, FileWithNumbersBeyondTheLineFormIsRefused) {
+  form->Memo2.SetLines({"PU0,0;", "PD40,0;"});
+  form->Memo1.SetLines({"PU0,0;", "PD40,0;"});
+  SchreibeDatei("gross.plt", "IN;PA0,0;\r\nPD10,10;\r\nPA1e300,1e300;\r\n");
+  dialogs.Clear();
+  dialogs.ChooseOpen(Pfad("gross.plt"));
+  form->ButtonladeProgramm.Click();
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].iType, TMsgDlgType::mtError);
+  EXPECT_NE(dialogs.aMessages[0].sText.find("Zeile 3 "), std::string::npos) << dialogs.aMessages[0].sText;
+  EXPECT_EQ(form->Memo2.Text(), "PU0,0;\r\nPD40,0;");
+  EXPECT_EQ(form->Memo1.Text(), "PU0,0;\r\nPD40,0;");
+}

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "job/import.h"
+#include "job/import_kurven.h"
 #include "job/program.h"
 #include "platform/scripted_dialogs.h"
 
@@ -279,8 +281,10 @@ TEST(ImportHpgl, ScalingMapsUserUnitsOntoTheFrame) {
 
 TEST(ImportHpgl, NeverWritesABarePenLineThatWouldMoveToTheOrigin) {
   // A bare "PU;" while up (or "PD;" while down) is a move to 0,0 for the line reader.
+  // The pen starts at 0,0: the tool goes there before it is put down, not
+  // wherever the machine happens to stand.
   const auto e = WandleHpglUm("PU;PU;PD;PD;PA10,10;PU;PU;");
-  EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"PU;", "PD;", "PD10,10;", "PU;"}));
+  EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"PU;", "PU0,0;", "PD;", "PD10,10;", "PU;"}));
 }
 
 TEST(ImportHpgl, LabelsAndEscapesAreSkipped) {
@@ -308,4 +312,294 @@ TEST(ImportExcellon, InchBeyondThousandthsGoesMetricSoNoHoleMovesMoreThanHalfAMi
   // 0.39370 inch is 9.99998 mm: written as 10000 thousandths of a millimetre.
   const auto e = WandleExcellonUm("M48\nINCH\nT1C0.8\n%\nT1\nX003937Y001000\nM30\n");
   EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"%", "M71", "T01C0.8", "T01", "X10000Y2540", "M30"}));
+}
+
+// ---------------------------------------------------------------- HP-GL/2 polygons, curves, rectangles
+
+namespace {
+
+struct TUmwandlung {
+  const char* sName;
+  const char* sHpgl;
+  std::vector<std::string> asSoll;
+};
+
+void PrintTo(const TUmwandlung& f, std::ostream* os) { *os << f.sHpgl; }
+
+class ImportPolygon : public ::testing::TestWithParam<TUmwandlung> {};
+
+// The closing point of a subpolygon takes the pen state of PM1/PM2: a path the
+// file lifted the pen for stays open; EP cuts only edges to pen-down points.
+TEST_P(ImportPolygon, EdgesAsHpgl2DefinesThem) { EXPECT_EQ(WandleHpglUm(GetParam().sHpgl).Zeilen(), GetParam().asSoll); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ImportPolygon,
+    ::testing::Values(
+        TUmwandlung{"OpenPathPenLiftedBeforePM2", "PA0,0;PM0;PD;PA100,0,100,100;PU;PM2;EP;",
+                    {"PU;", "PU0,0;", "PD100,0;", "PD100,100;", "PU;"}},
+        TUmwandlung{"ClosedWithThePenDown", "PA0,0;PM0;PD;PA100,0,100,100;PM2;EP;",
+                    {"PU;", "PU0,0;", "PD100,0;", "PD100,100;", "PD0,0;", "PU;"}},
+        TUmwandlung{"FillDrawsNothing", "PA0,0;PM0;PD;PA100,0,100,100;PM2;FP;", {"PU;", "PU0,0;"}},
+        TUmwandlung{"BufferKeptForALaterEdge", "PA0,0;PM0;PD;PA100,0,100,100;PU;PM2;FP;PA500,500;EP;",
+                    {"PU;", "PU0,0;", "PU500,500;", "PU0,0;", "PD100,0;", "PD100,100;", "PU;"}},
+        TUmwandlung{"SubpolygonsClosedEachByItsOwnPenState",
+                    "PA0,0;PM0;PD;PA100,0,100,100;PM1;PU;PA200,0;PD;PA300,0,300,100;PU;PM2;EP;",
+                    {"PU;", "PU0,0;", "PD100,0;", "PD100,100;", "PD0,0;", "PU200,0;", "PD300,0;", "PD300,100;",
+                     "PU;"}}),
+    [](const auto& info) { return std::string(info.param.sName); });
+
+struct TPunktD {
+  double x, y;
+};
+
+// The points of a converted text (plotter units) and whether each was cut to.
+std::vector<std::pair<TPunktD, bool>> Punkte(const TImportErgebnis& e) {
+  std::vector<std::pair<TPunktD, bool>> a;
+  for (const std::string& z : e.Zeilen()) {
+    double x = 0, y = 0;
+    if (std::sscanf(z.c_str() + 2, "%lf,%lf", &x, &y) == 2) a.push_back({{x, y}, z[1] == 'D'});
+  }
+  return a;
+}
+
+// Largest distance of any point on the chords from the circle (cx, cy, r).
+double reAbstandVomKreis(const std::vector<TPunktHpgl>& a, TPunktHpgl start, double cx, double cy, double r) {
+  double re = 0;
+  TPunktHpgl p = start;
+  for (const TPunktHpgl& q : a) {
+    for (int k = 0; k <= 16; ++k) {
+      const double t = k / 16.0;
+      re = std::max(re, std::fabs(std::hypot(p.x + (q.x - p.x) * t - cx, p.y + (q.y - p.y) * t - cy) - r));
+    }
+    p = q;
+  }
+  return re;
+}
+
+}  // namespace
+
+// No point of a chord lies farther than 0.01 mm (0.4 units) from the true
+// circle, from a tiny one to one of 1 m radius; a file's finer chord angle or
+// deviation is honoured, its coarser one is not.
+TEST(ImportKurven, ArcChordsStayWithinAHundredthOfAMillimetre) {
+  struct TFall {
+    double r;
+    TSehnenWunsch w;
+    double reHoechstens;
+    int iMindestens;
+  };
+  const TFall aFaelle[] = {{1, {}, 0.4, 1},      {40, {}, 0.4, 1},       {400, {}, 0.4, 40},
+                           {40000, {}, 0.4, 700}, {4000, {false, 5}, 0.4, 150}, {400, {false, 1}, 0.4, 360},
+                           {400, {true, 0.1}, 0.1, 40}};
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.r);
+    const auto a = BogenPunkte({0, 0}, f.r, 0, 2 * M_PI, f.w, TAbbildung{});
+    EXPECT_LE(reAbstandVomKreis(a, {f.r, 0}, 0, 0, f.r), f.reHoechstens + 1e-9);
+    EXPECT_GE(static_cast<int>(a.size()), f.iMindestens);
+    EXPECT_NEAR(a.back().x, f.r, 1e-6);
+    EXPECT_NEAR(a.back().y, 0, 1e-6);
+  }
+}
+
+TEST(ImportKurven, BezierChordsStayWithinAHundredthOfAMillimetre) {
+  const TPunktHpgl p0{0, 0}, p1{0, 4000}, p2{4000, 4000}, p3{4000, 0};
+  const auto a = BezierPunkte(p0, p1, p2, p3);
+  auto b = [&](double t) {
+    const double u = 1 - t;
+    return TPunktHpgl{3 * u * t * t * 4000 + t * t * t * 4000, 3 * u * u * t * 4000 + 3 * u * t * t * 4000};
+  };
+  // Each sample of the true curve lies near the chord of its own parameter step.
+  const size_t n = a.size();
+  double reMax = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const TPunktHpgl s = k == 0 ? p0 : a[k - 1], e = a[k];
+    for (int j = 0; j <= 20; ++j) {
+      const TPunktHpgl q = b((k + j / 20.0) / n);
+      const double lx = e.x - s.x, ly = e.y - s.y, l2 = lx * lx + ly * ly;
+      const double t = l2 > 0 ? std::clamp(((q.x - s.x) * lx + (q.y - s.y) * ly) / l2, 0.0, 1.0) : 0;
+      reMax = std::max(reMax, std::hypot(s.x + lx * t - q.x, s.y + ly * t - q.y));
+    }
+  }
+  EXPECT_LE(reMax, creSehnenFehler);
+  EXPECT_EQ(a.back(), p3);
+}
+
+// Where HP-GL/2 leaves the pen after each figure: the next relative cut starts there.
+TEST(ImportKurven, PenLeftWhereHpgl2LeavesIt) {
+  const TUmwandlung aFaelle[] = {
+      // A circle: drawn, then the pen is back at the centre, still down.
+      {"CircleBackAtCentre", "PA1000,1000;PD;CI400;PR0,500;", {"PU1000,1000;", "PD1000,1500;", "PU;"}},
+      // An arc: the pen stays at the arc's end.
+      {"ArcAtItsEnd", "PA0,0;PD;AA0,1000,90;PR0,500;", {"PD1000,1000;", "PD1000,1500;", "PU;"}},
+      // A lifted pen only moves along an arc.
+      {"LiftedArcIsAMove", "PA0,0;AA0,1000,90;PD;PR0,500;", {"PU;", "PU0,0;", "PU1000,1000;", "PD;", "PD1000,1500;",
+                                                           "PU;"}},
+      // A rectangle: cut with the pen up or down, pen left at the first corner, still up.
+      {"RectangleBackAtCorner", "PA100,100;EA300,200;PR50,0;",
+       {"PU;", "PU100,100;", "PD300,100;", "PD300,200;", "PD100,200;", "PD100,100;", "PU150,100;"}},
+      {"RelativeRectangle", "PA100,100;ER200,100;",
+       {"PU;", "PU100,100;", "PD300,100;", "PD300,200;", "PD100,200;", "PD100,100;", "PU;"}},
+      // A wedge: both radii and the arc, the pen back at the centre.
+      {"WedgeBackAtCentre", "PA0,0;EW400,0,90;PR0,-100;", {"PD0,400;", "PD0,0;", "PU0,-100;"}},
+  };
+  for (const TUmwandlung& f : aFaelle) {
+    SCOPED_TRACE(f.sName);
+    const auto a = WandleHpglUm(f.sHpgl).Zeilen();
+    ASSERT_GE(a.size(), f.asSoll.size());
+    EXPECT_EQ(std::vector<std::string>(a.end() - static_cast<long>(f.asSoll.size()), a.end()), f.asSoll);
+  }
+  // The wedge starts with its first radius.
+  const auto a = WandleHpglUm("PA0,0;EW400,0,90;").Zeilen();
+  EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 3), (std::vector<std::string>{"PU;", "PU0,0;", "PD400,0;"}));
+}
+
+// Three-point arcs and the scaled circle: every cut point on the true circle,
+// within the plotter unit the line form rounds to.
+TEST(ImportKurven, ThreePointArcsAndScaledCirclesLieOnTheirCircle) {
+  struct TFall {
+    const char* sHpgl;
+    double cx, cy, r;
+    TPunktD ende;
+  };
+  const TFall aFaelle[] = {
+      {"PA0,0;PD;AT500,500,1000,0;", 500, 0, 500, {1000, 0}},
+      {"PA0,0;PD;RT500,-500,1000,0;", 500, 0, 500, {1000, 0}},
+      {"IP0,0,4000,4000;SC0,100,0,100;PA50,50;CI10;", 2000, 2000, 400, {2000, 2000}},
+      {"PA0,0;PD;AT500,500,0,0;", 250, 250, 353.553, {0, 0}},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sHpgl);
+    const auto a = Punkte(WandleHpglUm(f.sHpgl));
+    size_t iGeschnitten = 0;
+    for (const auto& [p, boUnten] : a) {
+      if (!boUnten) continue;
+      ++iGeschnitten;
+      EXPECT_NEAR(std::hypot(p.x - f.cx, p.y - f.cy), f.r, 0.71) << p.x << "," << p.y;
+    }
+    EXPECT_GT(iGeschnitten, 20u);
+    ASSERT_FALSE(a.empty());
+  }
+  // The pen ends at the arc's end point.
+  const auto a = Punkte(WandleHpglUm("PA0,0;PD;AT500,500,1000,0;"));
+  EXPECT_EQ(a.back().first.x, 1000);
+  EXPECT_EQ(a.back().first.y, 0);
+}
+
+// The question's counts: labels, fills, outline-only figures, and every command
+// the converter does not know by name and count; pens and line types are no loss.
+TEST(ImportHpgl, CountsWhatIsNotCut) {
+  const auto e = WandleHpglUm("IN;SP1;PW0.3;LT;LBabc\x03LBdef\x03PA0,0;PM0;PD;PA10,0,10,10;PM2;FP;RA50,50;RO90;XQ;RO0;\n");
+  EXPECT_EQ(e.iBeschriftungen, 2);
+  EXPECT_EQ(e.iFuellungen, 1);
+  EXPECT_EQ(e.iNurUmriss, 1);
+  ASSERT_EQ(e.aUnbekannt.size(), 2u);
+  EXPECT_EQ(e.aUnbekannt[0].sName, "RO");
+  EXPECT_EQ(e.aUnbekannt[0].iAnzahl, 2);
+  EXPECT_EQ(e.aUnbekannt[1].sName, "XQ");
+  EXPECT_EQ(e.aUnbekannt[1].iAnzahl, 1);
+}
+
+// ---------------------------------------------------------------- numbers that do not fit
+
+// A converted number beyond the line reader's 32 bits refuses the file and
+// names the first such line; nothing is wrapped, and huge mode or scaling
+// arguments are no undefined behaviour (the sanitizer build runs these).
+TEST(ImportZahlen, NumbersThatDoNotFitAreRefusedWithTheirLine) {
+  struct TFall {
+    const char* sText;
+    TImportAblehnung iSoll;
+    int iZeile;
+  };
+  const TFall aFaelle[] = {
+      {"IN;\nPA1e300,1e300;\n", TImportAblehnung::ZahlZuGross, 2},
+      {"PA0,0;\nPD10,10,99999999999999999999,0;\n", TImportAblehnung::ZahlZuGross, 2},
+      {"PA0,0;PD1e999,0;", TImportAblehnung::ZahlZuGross, 1},
+      {"PR2000000000,0;\nPR2000000000,0;\n", TImportAblehnung::ZahlZuGross, 2},
+      {"SC0,1e-300,0,1e-300;\nPA1,1;\n", TImportAblehnung::ZahlZuGross, 2},
+      {"PA0,0;\n\nCI1e12;\n", TImportAblehnung::ZahlZuGross, 3},
+      {"PM1e300;PM-1e300;SC0,100,0,100,1e300,1e300,1e300;CT1e300;PA10,10;EW1e300,1e300,1e300;AA1e300,0,1e300;\n",
+       TImportAblehnung::ZahlZuGross, 1},
+      {"PA2147483647,-2147483648;PA10,10;AA0,0,1e300;\n", TImportAblehnung::keine, 0},
+      {"M48\nINCH\nT1C0.8\n%\nT1\nX99999999999999999999Y0\nM30\n", TImportAblehnung::ZahlZuGross, 6},
+      {"M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y1.0\nX9999999.0Y1.0\nM30\n", TImportAblehnung::ZahlZuGross, 7},
+      {"M48\nMETRIC\nT1C0.00001\n%\nT1\nX0Y0G85X1000.0Y0\nM30\n", TImportAblehnung::ZuVieleZeilen, 6},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sText);
+    const TImportErgebnis e = WandleUm(f.sText);
+    EXPECT_EQ(e.iAblehnung, f.iSoll);
+    EXPECT_EQ(e.iFehlerZeile, f.iZeile);
+    if (e.boAbgelehnt()) {
+      EXPECT_TRUE(e.sText.empty());
+    }
+    for (const auto& [p, bo] : Punkte(e)) {
+      EXPECT_LE(std::fabs(p.x), 2147483648.0);
+      EXPECT_LE(std::fabs(p.y), 2147483648.0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Excellon slots
+
+namespace {
+// The holes of a converted drill text in thousandths (of a mm after M71).
+std::vector<TPunktD> Loecher(const TImportErgebnis& e) {
+  std::vector<TPunktD> a;
+  for (const std::string& z : e.Zeilen()) {
+    double x = 0, y = 0;
+    if (std::sscanf(z.c_str(), "X%lfY%lf", &x, &y) == 2) a.push_back({x, y});
+  }
+  return a;
+}
+}  // namespace
+
+// A slot becomes a row of holes of its tool from end to end, no more than a
+// quarter of the tool's diameter apart; the routed form and the G85 form alike.
+TEST(ImportExcellon, SlotsAreDrilledAsRowsOfHoles) {
+  struct TFall {
+    const char* sName;
+    const char* sText;
+    int iSchlitze, iLoecher;
+    TPunktD von, bis;
+  };
+  // 2.4 mm with a 0.8 mm tool: steps of at most 0.2 mm, 12 steps, 13 holes.
+  const TFall aFaelle[] = {
+      {"RoutedM16G05", "M48\nMETRIC\nT1C0.8\n%\nT1\nG00X10.0Y5.0\nM15\nG01X12.4Y5.0\nM16\nG05\nX1.0Y1.0\nM30\n", 1, 13,
+       {10000, 5000}, {12400, 5000}},
+      {"RoutedM17", "M48\nMETRIC\nT1C0.8\n%\nT1\nG00X10.0Y5.0\nM15\nG01X10.0Y7.4\nM17\nM30\n", 1, 13, {10000, 5000},
+       {10000, 7400}},
+      {"G85", "M48\nMETRIC\nT1C0.8\n%\nT1\nX10.0Y5.0G85X12.4Y5.0\nM30\n", 1, 13, {10000, 5000}, {12400, 5000}},
+      {"G00G85", "M48\nMETRIC\nT1C0.8\n%\nT1\nG00X10.0Y5.0G85X12.4Y5.0\nM30\n", 1, 13, {10000, 5000}, {12400, 5000}},
+      {"RouteOfTwoCutsIsOneSlot", "M48\nMETRIC\nT1C0.8\n%\nT1\nG00X0Y0\nM15\nG01X2.4Y0\nG01X2.4Y2.4\nM16\nG05\nM30\n", 1,
+       25, {0, 0}, {2400, 2400}},
+      // Inch stays inch (thousandths of an inch): 0.1 inch with a 0.04 inch tool, 10 steps.
+      {"InchTable", "M48\nINCH,TZ\nT1C0.04\n%\nT1\nX0.1Y0.1G85X0.2Y0.1\nM30\n", 1, 11, {100, 100}, {200, 100}},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sName);
+    const TImportErgebnis e = WandleExcellonUm(f.sText);
+    EXPECT_EQ(e.iSchlitze, f.iSchlitze);
+    EXPECT_EQ(e.iSchlitzLoecher, f.iLoecher);
+    auto a = Loecher(e);
+    std::erase_if(a, [](const TPunktD& p) { return p.x == 1000 && p.y == 1000; });  // the plain hole
+    ASSERT_EQ(static_cast<int>(a.size()), f.iLoecher);
+    EXPECT_EQ(a.front().x, f.von.x);
+    EXPECT_EQ(a.front().y, f.von.y);
+    EXPECT_EQ(a.back().x, f.bis.x);
+    EXPECT_EQ(a.back().y, f.bis.y);
+    const double reDurchmesser = std::string(f.sName) == "InchTable" ? 40 : 800;
+    for (size_t k = 1; k < a.size(); ++k)
+      EXPECT_LE(std::hypot(a[k].x - a[k - 1].x, a[k].y - a[k - 1].y), reDurchmesser / 4 + 1) << k;
+  }
+  // The route's moves drill nothing; the hole after G05 is drilled.
+  const auto a = Loecher(WandleExcellonUm(aFaelle[0].sText));
+  EXPECT_EQ(a.back().x, 1000);
+  EXPECT_EQ(a.size(), 14u);
+}
+
+TEST(ImportExcellon, SlotOfAToolWithoutDiameterIsNotDrilledAndSaidSo) {
+  const TImportErgebnis e = WandleExcellonUm("M48\nMETRIC\n%\nT1\nX10.0Y5.0G85X12.4Y5.0\nX1.0Y1.0\nM30\n");
+  EXPECT_EQ(e.iSchlitze, 0);
+  EXPECT_EQ(e.iSchlitzeOhneDurchmesser, 1);
+  EXPECT_EQ(Loecher(e).size(), 1u);
 }
