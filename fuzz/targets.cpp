@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "job/editor_file.h"
+#include "job/import.h"
 #include "job/program.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -384,6 +387,81 @@ std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge) {
   if (!sFehler.empty()) return "run: " + sFehler;
   const uint8_t by = prog.byProzentFertig();
   if (by > 100) return "progress over 100: " + std::to_string(by);
+  return {};
+}
+
+// ---------------------------------------------------------------- import
+
+namespace {
+
+// The line if one of its numbers is beyond 32 bits, else empty.
+std::string sZuGrosseZahl(std::string_view z) {
+  for (size_t i = 0; i < z.size();) {
+    if (z[i] < '0' || z[i] > '9') {
+      ++i;
+      continue;
+    }
+    size_t e = i;
+    while (e < z.size() && z[e] >= '0' && z[e] <= '9') ++e;
+    const bool boMinus = i > 0 && z[i - 1] == '-';
+    long long n = 0;
+    const bool boOk = e - i <= 10 && std::from_chars(z.data() + i, z.data() + e, n).ec == std::errc();
+    if (!boOk || n > (boMinus ? 2147483648LL : 2147483647LL)) return std::string(z);
+    i = e;
+  }
+  return {};
+}
+
+// Preview steps of a converted text beyond this many lines are not pulled:
+// the conversion and its checks run on every input, the preview only where it
+// keeps an input under a second.
+constexpr size_t ciMaxVorschauZeilen = 200000;
+
+}  // namespace
+
+std::string FuzzImport(const uint8_t* pDaten, size_t iLaenge) {
+  if (iLaenge == 0) return {};
+  const std::string sDatei = sArbeitsDatei("import.plt");
+  if (!boSchreibe(sDatei, pDaten + 1, iLaenge - 1)) return {};
+  TTextEncoding iEncoding = static_cast<TTextEncoding>(pDaten[0] % 4);
+  std::vector<std::string> asZeilen;
+  if (iLeseTextDatei(sDatei, iEncoding, asZeilen) != TLeseFehler::keiner) return {};
+  std::string sText;
+  for (const std::string& z : asZeilen) (sText += z) += '\n';
+  if (iImportNoetig(sText) == TImportArt::keine) return {};
+
+  const TImportErgebnis e = WandleUm(sText);
+  if (e.boAbgelehnt()) {
+    if (!e.sText.empty()) return "refused, but a text was kept";
+    if (e.iFehlerZeile < 1 || static_cast<size_t>(e.iFehlerZeile) > asZeilen.size() + 1)
+      return "refused at line " + std::to_string(e.iFehlerZeile) + " of " + std::to_string(asZeilen.size());
+    return {};
+  }
+  if (e.iZeilenZahl() > cMaxImportZeilen) return "more lines than the limit";
+  std::vector<std::string> asUm = e.Zeilen();
+  // The converter's own lines: pen moves and holes (comments and the kept
+  // lines of the program's own commands are the file's text).
+  for (const std::string& z : asUm) {
+    const bool boEigene = z.rfind("PU", 0) == 0 || z.rfind("PD", 0) == 0 || z.rfind('X', 0) == 0;
+    if (!boEigene) continue;
+    const std::string s = sZuGrosseZahl(z);
+    if (!s.empty()) return "a converted number does not fit: " + s;
+  }
+  if (iImportNoetig(e.sText) != TImportArt::keine) return "the converted text asks for a second conversion";
+  if (asUm.size() > ciMaxVorschauZeilen) return {};
+
+  TFuzzJobHost host;
+  host.asZeilen = std::move(asUm);
+  TFuzzJobMaschine mach;
+  ScriptedDialogs dialogs;
+  dialogs.iDefaultAnswer = TModalResult::mrCancel;
+  TServices services{nullptr, &dialogs, nullptr, nullptr};
+  TFraesprogramm prog(host, mach, services);
+  const long iMax = 64 + 40L * static_cast<long>(host.asZeilen.size() + 1) * 3;
+  std::string sFehler;
+  prog.ResetProgramm(Vorschau);
+  if (!boLauf(prog, mach, iMax, sFehler)) return "preview of the converted text did not end";
+  if (!sFehler.empty()) return "preview of the converted text: " + sFehler;
   return {};
 }
 

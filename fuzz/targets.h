@@ -18,6 +18,13 @@ std::string FuzzProtokoll(const uint8_t* pDaten, size_t iLaenge);
 // the machine with the tool-change prompts answered from the last bytes.
 std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge);
 
+// A job file from another program, as the editor tab opens it: the bytes
+// through the file decoding (the first byte picks the encoding chosen), the
+// import, and the preview of the converted text, which must run to its end;
+// every converted number fits the line reader's 32 bits, and a converted
+// text needs no second conversion.
+std::string FuzzImport(const uint8_t* pDaten, size_t iLaenge);
+
 // A settings file into the settings reader; what it accepted must save and
 // read back unchanged.
 std::string FuzzEinstellungen(const uint8_t* pDaten, size_t iLaenge);

@@ -76,13 +76,9 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   ButtonrepaintClick(&Buttonrepaint);
 }
 
-// A message text with its numbers in place of %1 and %2.
-static std::string sMitZahlen(std::string s, long long n1, long long n2 = 0) {
-  for (const auto& [sMarke, n] : {std::pair<const char*, long long>{"%1", n1}, {"%2", n2}}) {
-    const size_t i = s.find(sMarke);
-    if (i != std::string::npos) s.replace(i, 2, std::to_string(n));
-  }
-  return s;
+// A message text with its numbers in place of {1} and {2}.
+static std::string sMitZahlen(const std::string& s, long long n1, long long n2 = 0) {
+  return sMitWerten(s, {std::to_string(n1), std::to_string(n2)});
 }
 
 // What the converted job will not cut, and what becomes of slots, one item a

@@ -159,24 +159,23 @@ const TMeldung atMeldungen[] = {
     {&Message104, "Rest ", "left "},
     {&Message105, " Werkzeugwechsel", " tool changes"},
     // The import: a file refused, and what the conversion question tells will not be cut.
-    // %1 and %2 stand for numbers.
     {&Message75,
-     "Die Datei wird nicht geladen: Zeile %1 enthält eine Zahl, die umgewandelt nicht in eine Programmzeile "
+     "Die Datei wird nicht geladen: Zeile {1} enthält eine Zahl, die umgewandelt nicht in eine Programmzeile "
      "passt (zu groß).",
-     "The file is not loaded: line %1 holds a number that does not fit a program line once converted (too "
+     "The file is not loaded: line {1} holds a number that does not fit a program line once converted (too "
      "large)."},
     {&Message76,
-     "Die Datei wird nicht geladen: umgewandelt hätte sie mehr als %2 Zeilen (bei Zeile %1 der Datei).",
-     "The file is not loaded: converted, it would have more than %2 lines (at line %1 of the file)."},
+     "Die Datei wird nicht geladen: umgewandelt hätte sie mehr als {2} Zeilen (bei Zeile {1} der Datei).",
+     "The file is not loaded: converted, it would have more than {2} lines (at line {1} of the file)."},
     {&Message77, "Nicht gefräst wird:", "Not cut:"},
-    {&Message78, "%1 Beschriftungen (LB)", "%1 labels (LB)"},
-    {&Message79, "%1 Füllungen (FP)", "%1 fills (FP)"},
-    {&Message80, "%1 gefüllte Rechtecke oder Keile: nur ihr Umriss wird gefräst",
-     "%1 filled rectangles or wedges: only their outline is cut"},
+    {&Message78, "{1} Beschriftungen (LB)", "{1} labels (LB)"},
+    {&Message79, "{1} Füllungen (FP)", "{1} fills (FP)"},
+    {&Message80, "{1} gefüllte Rechtecke oder Keile: nur ihr Umriss wird gefräst",
+     "{1} filled rectangles or wedges: only their outline is cut"},
     {&Message81, "unbekannte Befehle: ", "unknown commands: "},
-    {&Message82, "%1 Langlöcher werden als %2 Bohrungen gebohrt.", "%1 slots are drilled as %2 holes."},
-    {&Message83, "%1 Langlöcher werden nicht gebohrt: ihr Werkzeug hat keinen Durchmesser.",
-     "%1 slots are not drilled: their tool has no diameter."},
+    {&Message82, "{1} Langlöcher werden als {2} Bohrungen gebohrt.", "{1} slots are drilled as {2} holes."},
+    {&Message83, "{1} Langlöcher werden nicht gebohrt: ihr Werkzeug hat keinen Durchmesser.",
+     "{1} slots are not drilled: their tool has no diameter."},
 };
 
 }  // namespace

@@ -78,12 +78,12 @@ extern std::string Message102;  // start here: what will happen
 extern std::string Message103;  // "Zeile " before the current line number
 extern std::string Message104;  // "Rest " before the remaining time
 extern std::string Message105;  // " Werkzeugwechsel" after their count, outside the remaining time
-extern std::string Message75;  // import refused: a number too large (%1 the line)
-extern std::string Message76;  // import refused: too many lines (%1 the line, %2 the limit)
+extern std::string Message75;  // import refused: a number too large ({1} the line)
+extern std::string Message76;  // import refused: too many lines ({1} the line, {2} the limit)
 extern std::string Message77;  // import question: "not cut:" and the list below
 extern std::string Message78;  // labels
 extern std::string Message79;  // fills
 extern std::string Message80;  // filled rectangles and wedges, outline only
 extern std::string Message81;  // unknown commands, then names and counts
-extern std::string Message82;  // slots drilled as holes (%1 slots, %2 holes)
+extern std::string Message82;  // slots drilled as holes ({1} slots, {2} holes)
 extern std::string Message83;  // slots not drilled, tool without diameter
