@@ -2,6 +2,7 @@
 // editor and version tabs with their names, texts, tags and events, then
 // FormCreate in its documented order.
 #include "console/form.h"
+#include "platform/edition_options.h"
 #include "job/preview.h"
 #include "platform/edition.h"
 
@@ -40,12 +41,8 @@ struct TVersionsFakten {
   const char* sAchsen;
 };
 TVersionsFakten SplashFakten() {
-  switch (Edition()) {
-    case TEdition::Standard: return {"v 1.4 ", "1.542", "X Y Z"};
-    case TEdition::Frueher: return {"v 1.2 - 01.07.2014", "1.211", "X Y Z"};
-    case TEdition::VierAchsen: break;
-  }
-  return {"v 1.4 - 09.04.2015", "1.430", "X Y Z A"};
+  const auto& a = EditionOptionen().asSplash;
+  return {a[0], a[1], a[2]};
 }
 }  // namespace
 
@@ -71,7 +68,7 @@ void TForm1::Close() {
 
 void TForm1::FormCreate() {
   const std::string sTrenner = sStartVerzeichnis_.empty() || sStartVerzeichnis_.back() == '/' ? "" : "/";
-  if (Edition() == TEdition::Frueher) {
+  if (!EditionOptionen().boVollePfade) {
     MotorConfigFileName = "config.cfg";  // resolved against the current directory at each access
     PositionFileName = "position.cfg";
   } else {
@@ -183,7 +180,7 @@ void TForm1::LegeSteuerelementeAn() {
   PageControl1.SetParent(this);
   PageControl1.SetAlign(TControl::alClient);
   for (TTabSheet* p : {&TabSheet1, &TabSheet2, &Editor, &TabSheet3, &TabSheet5, &TabSheet4}) PageControl1.AddPage(p);
-  PageControl1.SetActivePageIndex(Edition() == TEdition::Frueher ? 1 : 0);
+  PageControl1.SetActivePageIndex(EditionOptionen().iStartSeite);
   for (TControl* c : EinstellungsSteuerelemente())
     if (!c->Parent()) c->SetParent(c == &GroupBoxAktuell ? static_cast<TControl*>(&TabSheet1) : &TabSheet2);
   ImageAnschluss1.SetParent(&TabSheet3);
@@ -226,10 +223,10 @@ void TForm1::LegeSteuerelementeAn() {
             .SetBounds(8 + iSpalte * ciJogGroesse, 16 + iZeile * ciJogGroesse, ciJogGroesse, ciJogGroesse);
   for (const TJogTag& t : aJogTags) (this->*t.pButton).SetTag(t.iTag);
   for (TButton* b : {&ButtonGotoX0, &ButtonGotoY0, &ButtonGotoZ0}) b->SetVisible(false);
-  if (Edition() == TEdition::Frueher)
+  if (!EditionOptionen().boFahreAchseNull)
     for (TButton* b : {&ButtonGotoX0, &ButtonGotoY0, &ButtonGotoZ0}) b->SetEnabled(false);
   // The earlier edition keeps its window as it was.
-  if (Edition() == TEdition::Frueher)
+  if (!EditionOptionen().boJobBedienung)
     for (TControl* c : std::initializer_list<TControl*>{&LabelSchritt, &ComboBoxSchritt, &ButtonStartHier,
                                                         &LabelJobZeile, &LabelJobZeit})
       c->SetVisible(false);
@@ -242,7 +239,7 @@ void TForm1::SetzeStartTexte() {
   TabSheet3.SetCaption("Anschluss Steuerkarte");
   TabSheet5.SetCaption("Anschluss Endschalter");
   TabSheet4.SetCaption("Version und Änderungen");
-  if (Edition() == TEdition::Frueher) TabSheet5.SetVisible(false);  // one picture tab only
+  if (!EditionOptionen().boEndschalterBild) TabSheet5.SetVisible(false);  // one picture tab only
   GroupBox5.SetCaption("Manuell fahren");
   ButtonReferenz.SetCaption("Referenzfahrt XYZ");
   ButtonWerkzeug.SetCaption("Werkzeug vermessen");
@@ -263,7 +260,7 @@ void TForm1::SetzeStartTexte() {
   ButtonKuehl.SetImageIndex(ciBildKuehlAus);
   RadioGroup2.SetCaption("Ansicht");
   RadioGroup2.SetItems(asZoomStufen);
-  if (Edition() == TEdition::Frueher) RadioGroup2.SetItem(cZoomStart, "Real (100%)");
+  RadioGroup2.SetItem(cZoomStart, EditionOptionen().sZoom4);
   RadioGroup2.SetItemIndex(cZoomStart);
   Buttonrepaint.SetCaption("neu zeichnen");
   GroupBox14.SetCaption("Arbeitsdatei");
@@ -348,7 +345,7 @@ void TForm1::VerbindeEreignisse() {
   klick(ButtonGotoNull, &TForm1::ButtonGotoNULLClick);
   klick(ButtonSetzPark, &TForm1::ButtonSetzParkClick);
   klick(ButtonGotoPark, &TForm1::ButtonGotoParkClick);
-  if (Edition() != TEdition::Frueher) {
+  if (EditionOptionen().boFahreAchseNull) {
     klick(ButtonGotoX0, &TForm1::ButtonGotoX0Click);
     klick(ButtonGotoY0, &TForm1::ButtonGotoY0Click);
     klick(ButtonGotoZ0, &TForm1::ButtonGotoZ0Click);
@@ -372,7 +369,7 @@ void TForm1::VerbindeEreignisse() {
   Memo1.OnChange = [this](TObject* s) { EnableDisableOutput(s); };
   PageControl1.OnChange = [this](TObject* s) { PageControl1Change(s); };
   Timer1.OnTimer = [this](TObject* s) { Timer1Timer(s); };
-  if (Edition() != TEdition::Frueher) {
+  if (EditionOptionen().boTastaturJog) {
     OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnKeyUp = [this](TObject* s, Word& k, TShiftState sh) { FormKeyUp(s, k, sh); };
   } else {

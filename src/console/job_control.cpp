@@ -1,6 +1,7 @@
 // Job control: the chain that feeds the interpreter's steps to the move layer,
 // its end procedures, Start, Pause, Stop, the emulate button and the relays.
 #include "console/form.h"
+#include "platform/edition_options.h"
 #include "machine/messages.h"
 #include "platform/edition.h"
 
@@ -77,7 +78,7 @@ void TForm1::ButtonStartClick(TObject* Sender) {
   if (!MyMachine->boTesteParameter(Tempo(cEditVmax), cXYZ)) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVarbeit), cXZ)) return;
   LoescheZeichnungS1();
-  if (Edition() != TEdition::Frueher) MyProgramm->InitRelais();
+  if (EditionOptionen().boInitRelais) MyProgramm->InitRelais();
   NxtStepFraes();
   EnableDisableOutput(Sender);
 }

@@ -7,6 +7,7 @@
 // leaving the window and the window losing the focus (a modal box, another
 // program) end it, since the release would not reach the button then.
 #include "console/form.h"
+#include "platform/edition_options.h"
 
 #include <cmath>
 
@@ -160,7 +161,7 @@ void TForm1::ButtonLClick(TObject*) {
 }
 
 double TForm1::reJogSchritt() const {
-  if (Edition() == TEdition::Frueher) return 0;
+  if (!EditionOptionen().boJobBedienung) return 0;
   const int i = ComboBoxSchritt.ItemIndex();
   return i > 0 && i < static_cast<int>(std::size(areJogSchritte)) ? areJogSchritte[i] : 0;
 }

@@ -2,6 +2,7 @@
 // shortcuts that click the job and setup buttons. The window sees every key
 // before its controls.
 #include "console/form.h"
+#include "platform/edition_options.h"
 #include "platform/edition.h"
 
 namespace {
@@ -77,7 +78,7 @@ const TTaste* pSucheTaste(int iKeyUndCtrl) {
 // radio buttons would on an arrow key and clear the preview. Esc stops also
 // while a jog key is held; every other key then does nothing.
 void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
-  if (Edition() == TEdition::Frueher) return;  // that edition has no key handlers
+  if (!EditionOptionen().boTastaturJog) return;  // that edition has no key handlers
   if (PageControl1.ActivePageIndex() != 0 && pButtonOfShort == nullptr) return;
   TControl* pFokus = ActiveControl();
   // The step list takes the arrows itself while it has the focus.

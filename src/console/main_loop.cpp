@@ -2,6 +2,7 @@
 // emergency inputs of the box, then calls Kontakt within the time budget and
 // refreshes what the machine object reports as changed.
 #include "console/form.h"
+#include "platform/edition_options.h"
 #include "job/preview.h"
 #include "machine/messages.h"
 #include "platform/edition.h"
@@ -10,7 +11,7 @@ void TForm1::SetTimer() { Timer1.SetInterval(ciTimerIntervall); }
 
 void TForm1::Timer1Timer(TObject*) {
   uint32_t lwTickStart = services_.clock->GetTickCount();
-  if (Edition() == TEdition::Frueher) {
+  if (!EditionOptionen().boTasten) {
     if (boVerzoegerteWarnung() || boPauseEingaenge()) return;
   } else {
     if (boStartTaste() || boVerzoegerteWarnung() || boPauseEingaenge()) return;
@@ -34,7 +35,7 @@ bool TForm1::boStartTaste() {
 bool TForm1::boVerzoegerteWarnung() {
   if (!ButtonStart.Enabled()) return false;
   const std::string* pText = nullptr;
-  if (Edition() == TEdition::Frueher) {
+  if (!EditionOptionen().boDreiWarnZustaende) {
     if (!boMachMessgDraht) return false;
     boMachMessgDraht = false;
     pText = &Message32;
@@ -58,7 +59,7 @@ bool TForm1::boPauseEingaenge() {
   if (MyMachine->iInputPegel(cInDrahtOk) == cLow) {
     iMachMessgDraht = MessgDraht;
     boMachMessgDraht = true;
-  } else if (Edition() != TEdition::Frueher && MyMachine->iInputPegel(cInPause) == cHigh) {
+  } else if (EditionOptionen().boTasten && MyMachine->iInputPegel(cInPause) == cHigh) {
     iMachMessgDraht = MessgPause;
   } else {
     return false;
@@ -73,7 +74,7 @@ bool TForm1::boPauseEingaenge() {
 // that moves in 16 ms steps, an event finds the schedule 16 ms behind and makes
 // it up with about eight calls before the schedule is ahead again.
 void TForm1::KontaktSchleife(uint32_t lwTickStart) {
-  const int iSignale = Edition() == TEdition::Frueher ? 6 : cInZahl;
+  const int iSignale = EditionOptionen().iEingaenge;
   while (true) {
     MyMachine->Kontakt();
     if (MyMachine->boConnectNeu()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/form.h"
+#include "platform/edition_options.h"
 #include "platform/edition.h"
 #include "settings/tables.h"
 
@@ -49,7 +50,7 @@ void TForm1::EnableDisableOutput(TObject* Sender) {
   Setze(ButtonReferenz, boReferenz, Sender);
   Setze(ButtonWerkzeug1, boWerkzeug, Sender);
   Setze(ButtonGotoNull, boXYZ, Sender);
-  if (Edition() != TEdition::Frueher) {
+  if (EditionOptionen().boFahreAchseNull) {
     Setze(ButtonGotoX0, boX, Sender);
     Setze(ButtonGotoY0, boY, Sender);
     Setze(ButtonGotoZ0, boZ, Sender);

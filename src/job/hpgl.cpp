@@ -21,7 +21,7 @@ int32_t iBegrenzt(double re) {
 bool boIstToggle(TBewegart i) { return i == cSpindelToggle || i == cKuehlToggle; }
 
 // The command of a line by its first two characters, as this edition knows it.
-TBefehl BefehlAus(std::string_view s, TEdition e) {
+TBefehl BefehlAus(std::string_view s, const TEditionOptionen& o) {
   if (s.size() < 2 || s[0] < 'D' || s[0] > 'W') return bKein;
   const char c0 = s[0], c1 = s[1];
   TBefehl i = bKein;
@@ -34,9 +34,8 @@ TBefehl BefehlAus(std::string_view s, TEdition e) {
   } else if (c0 == 'W' && c1 == 'A') {
     i = bWA;
   }
-  if (e == TEdition::VierAchsen) return i;
-  if (i == bPZ || i == bDL || i == bRA || i == bRB) return bKein;
-  if (i == bWA && e == TEdition::Frueher) return bKein;
+  if (!o.boPlotterErweitert && (i == bPZ || i == bDL || i == bRA || i == bRB)) return bKein;
+  if (!o.boWA && i == bWA) return bKein;
   return i;
 }
 
@@ -124,9 +123,9 @@ int32_t iMmZuUnits(double reMm) { return iBegrenzt(std::nearbyint(reMm * HpglUni
 TZeile TFraesprogramm::LeseZeile(std::string_view s) {
   TZeile z;
   z.s = s;
-  z.iBefehl = BefehlAus(s, iEdition_);
+  z.iBefehl = BefehlAus(s, *pOptionen_);
   iZeilenLaenge_ = static_cast<int32_t>(s.size());
-  const bool boMm = iEdition_ != TEdition::Frueher;
+  const bool boMm = pOptionen_->boMmZahlen;
   size_t i = 1;
   UeberspringeTrenner(s, i);
   size_t j = 0;

@@ -49,10 +49,10 @@ void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
   byStepInZeile = (iArt == WLaenge) ? cbyMessenStart : 0;
   boEndPark_ = false;
   boParkOhneRelais_ = false;
-  iEdition_ = Edition();
-  // The earlier edition has no InitRelais: every reset takes the wishes from
-  // the two software switches.
-  if (iEdition_ == TEdition::Frueher) {
+  pOptionen_ = &EditionOptionen();
+  // Without InitRelais at Start, every reset takes the wishes from the two
+  // software switches.
+  if (!pOptionen_->boInitRelais) {
     boSpindelSollAn = oMyMemo.boCheckBoxSpindel();
     boKuehlSollAn = oMyMemo.boCheckBoxKuehlung();
   }

@@ -11,6 +11,7 @@
 #include "machine/host.h"
 #include "machine/types.h"
 #include "platform/edition.h"
+#include "platform/edition_options.h"
 #include "platform/services.h"
 
 enum TProgrammArt : uint8_t {
@@ -93,7 +94,7 @@ class TFraesprogramm : public IEmulationProgramm {
   bool boEndPark_ = false;
   bool boParkOhneRelais_ = false;
   // The edition is fixed before the interpreter exists; read once per reset.
-  TEdition iEdition_ = TEdition::VierAchsen;
+  const TEditionOptionen* pOptionen_ = &EditionOptionen(TEdition::VierAchsen);  // taken at each reset
   // Length of the current line, for the offset bookkeeping of the preview.
   int32_t iZeilenLaenge_ = 0;
 

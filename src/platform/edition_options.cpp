@@ -26,6 +26,13 @@ constexpr TEditionOptionen cVierAchsen{
                     "Emergency Stop interrupted. Please replace and press ok."},
     .sPegel4Englisch = "Tool-length sensor",
     .sPegel5Englisch = "Emergency Stop",
+    .sPegel5Deutsch = nullptr,
+    .boEnglischeDialoge = true,
+    .boEndschalterBild = true,
+    .boHardwareBilder = true,
+    .boJobBedienung = true,
+    .asSplash = {"v 1.4 - 09.04.2015", "1.430", "X Y Z A"},
+    .iEingangsTexte = 0,
 };
 
 constexpr TEditionOptionen cStandard{
@@ -52,6 +59,13 @@ constexpr TEditionOptionen cStandard{
                     "Hot wire interrupted. Please replace and press ok."},
     .sPegel4Englisch = "Tool-length sensor",
     .sPegel5Englisch = "Hot wire ok",
+    .sPegel5Deutsch = nullptr,
+    .boEnglischeDialoge = true,
+    .boEndschalterBild = true,
+    .boHardwareBilder = true,
+    .boJobBedienung = true,
+    .asSplash = {"v 1.4 ", "1.542", "X Y Z"},
+    .iEingangsTexte = 1,
 };
 
 constexpr TEditionOptionen cFrueher{
@@ -78,6 +92,13 @@ constexpr TEditionOptionen cFrueher{
                     "Hot wire interrupted. Please replace and press ok."},
     .sPegel4Englisch = "Tool-lenght sensor",
     .sPegel5Englisch = "Hot wire ok",
+    .sPegel5Deutsch = "NotAus",
+    .boEnglischeDialoge = false,
+    .boEndschalterBild = false,
+    .boHardwareBilder = false,
+    .boJobBedienung = false,
+    .asSplash = {"v 1.2 - 01.07.2014", "1.211", "X Y Z"},
+    .iEingangsTexte = 2,
 };
 
 }  // namespace

@@ -30,6 +30,14 @@ struct TEditionOptionen {
   const char* asMessage32[2];
   const char* sPegel4Englisch;  // English caption of CheckBoxPegel4
   const char* sPegel5Englisch;  // English caption of CheckBoxPegel5
+  const char* sPegel5Deutsch;   // German caption of CheckBoxPegel5 at start; nullptr: the list's
+  bool boEnglischeDialoge;      // the settings dialogs get English filter and title
+  bool boEndschalterBild;       // the picture tab "Anschluss Endschalter" is shown
+  bool boHardwareBilder;        // the settings tab shows the group of hardware pictures
+  bool boJobBedienung;          // jog step widths, "Hier starten", the job line and time
+  const char* asSplash[3];      // start screen: version text, number, axes
+  // Texts of the input signals: 0 with "Not Aus", 1 with "Schneiddraht ok", 2 the six of the earlier edition.
+  int iEingangsTexte;
 };
 
 // The row of the current edition.

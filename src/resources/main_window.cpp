@@ -11,6 +11,7 @@
 
 #include "console/form.h"
 #include "platform/edition.h"
+#include "platform/edition_options.h"
 #include "qt/signal_watch.h"
 #include "resources/digital_display.h"
 #include "resources/memo_view.h"
@@ -35,7 +36,7 @@ constexpr int ciSplashB = 678, ciSplashH = 369;
 
 VellomatWindow::VellomatWindow(TForm1& f) : f_(f), version_(f) {
   LegeFensterAus(f_);
-  if (Edition() == TEdition::Frueher) f_.GroupBoxHardware.SetVisible(false);
+  if (!EditionOptionen().boHardwareBilder) f_.GroupBoxHardware.SetVisible(false);
   binder_.SetImageList(BildListe());
   pWindow_ = binder_.BindForm(f_);
   pWindow_->setFont(FensterSchrift());
@@ -127,7 +128,7 @@ void VellomatWindow::Dress() {
   // Settings tab: the supported hardware.
   if (QWidget* w = WidgetOf(f_.GroupBoxHardware)) {
     Picture(w, BoxBild(150, 140), 8, 22);
-    if (Edition() == TEdition::VierAchsen) Picture(w, MaschinenBild(150, 140), 170, 22);
+    if (EditionOptionen().boAchseA) Picture(w, MaschinenBild(150, 140), 170, 22);
   }
 
   // Picture tabs: the wiring diagrams, drawn from the pin assignment.

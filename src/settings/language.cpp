@@ -1,6 +1,7 @@
 // The language: German is built in, English is laid over the window by the
 // settings reader. Choosing a language on the tab only reminds to restart.
 #include "platform/edition.h"
+#include "platform/edition_options.h"
 #include "settings/captions.h"
 #include "settings/settings_tab.h"
 
@@ -54,11 +55,11 @@ void TSettingsTab::SetzeBeschriftungen(int iVon, int iBis, tLanguage iSprach) {
 void TSettingsTab::AendereSprache(tLanguage iAltSprach, tLanguage iNeuSprach) {
   for (TComboBox* c : aComboAusgangsPin) Uebersetze(*c, asAusgaenge[iAltSprach], asAusgaenge[iNeuSprach]);
   for (TComboBox* c : aComboEingangsPin) {
-    switch (Edition()) {
-      case TEdition::Frueher:
+    switch (EditionOptionen().iEingangsTexte) {
+      case 2:
         Uebersetze(*c, asEingaengeFrueher[iAltSprach], asEingaengeFrueher[iNeuSprach]);
         break;
-      case TEdition::Standard:
+      case 1:
         Uebersetze(*c, asEingaengeStandard[iAltSprach], asEingaengeStandard[iNeuSprach]);
         break;
       default:
@@ -69,8 +70,8 @@ void TSettingsTab::AendereSprache(tLanguage iAltSprach, tLanguage iNeuSprach) {
 }
 
 void TSettingsTab::SchalteAufEnglisch() {
-  const TEdition e = Edition();
-  if (e != TEdition::Frueher) {
+  const TEditionOptionen& o = EditionOptionen();
+  if (o.boEnglischeDialoge) {
     SaveDialogSetting.sFilter = OpenDialogSetting.sFilter = csFilterEnglisch;
     OpenDialogSetting.sTitle = csTitelLadenEnglisch;
   }
@@ -80,8 +81,8 @@ void TSettingsTab::SchalteAufEnglisch() {
   AendereSprache(iSprache, cEnglisch);
   iSprache = cEnglisch;
   SetzeBeschriftungen(iErsterBlockEnde(), iBeschriftungZahl(), cEnglisch);
-  if (e == TEdition::Frueher) CheckBoxPegel4.SetCaption("Tool-lenght sensor");
-  if (e != TEdition::VierAchsen) CheckBoxPegel5.SetCaption("Hot wire ok");
+  CheckBoxPegel4.SetCaption(o.sPegel4Englisch);
+  CheckBoxPegel5.SetCaption(o.sPegel5Englisch);
   for (int iAchse = 0; iAchse < cMotorZahl; ++iAchse)
     for (int k = 0; k < 2; ++k) aBoolComboAchsenParameter[iAchse]->SetItem(k, asReferenzSeite[cEnglisch][iAchse][k]);
   for (int k = 0; k < 5; ++k) ComboBoxWoNull.SetItem(k, asNullpunkt[cEnglisch][k]);

@@ -2,6 +2,7 @@
 // the single reference switches exclude each other, and the order list offers
 // the orders the assigned switches allow. Every change goes to the machine.
 #include "platform/edition.h"
+#include "platform/edition_options.h"
 #include "settings/settings_tab.h"
 
 namespace {
@@ -11,13 +12,13 @@ void Loesche(TComboBox& c, const std::string& s) {
 }
 }  // namespace
 
-int iEingangsZahl() { return Edition() == TEdition::Frueher ? cInZahlFrueher : cInZahl; }
+int iEingangsZahl() { return EditionOptionen().iEingaenge; }
 
 const char* sEingang(tLanguage iSprache, int i) {
-  switch (Edition()) {
-    case TEdition::Frueher:
+  switch (EditionOptionen().iEingangsTexte) {
+    case 2:
       return asEingaengeFrueher[iSprache][i];
-    case TEdition::Standard:
+    case 1:
       return asEingaengeStandard[iSprache][i];
     default:
       return asEingaenge[iSprache][i];

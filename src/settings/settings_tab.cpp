@@ -1,5 +1,6 @@
 // Building the settings tab: names, parents, the control arrays, start texts,
 // items and tags, and the wiring of the events to the handlers.
+#include "platform/edition_options.h"
 #include "settings/settings_tab.h"
 
 #include "platform/edition.h"
@@ -226,14 +227,12 @@ void TSettingsTab::VerbindeEreignisse() {
 // The three-axis editions hide the A column; the earlier edition has six input
 // signals and two file buttons in place of three.
 void TSettingsTab::SetzeEdition() {
-  const TEdition e = Edition();
-  GroupBoxAchseA.SetVisible(e == TEdition::VierAchsen);
-  const bool boFrueher = e == TEdition::Frueher;
-  for (TButton* b : {&ButtonSp, &ButtonUnter, &ButtonOeffnen}) b->SetVisible(!boFrueher);
-  for (TButton* b : {&Button45, &Button46}) b->SetVisible(boFrueher);
-  for (int i = cInZahlFrueher; i < cInZahl; ++i)
-    if (boFrueher) aPegelEingang[i]->SetVisible(false);
-  if (boFrueher) CheckBoxPegel5.SetCaption("NotAus");
+  const TEditionOptionen& o = EditionOptionen();
+  GroupBoxAchseA.SetVisible(o.boAchseA);
+  for (TButton* b : {&ButtonSp, &ButtonUnter, &ButtonOeffnen}) b->SetVisible(o.boDreiSettingsKnoepfe);
+  for (TButton* b : {&Button45, &Button46}) b->SetVisible(!o.boDreiSettingsKnoepfe);
+  for (int i = o.iEingaenge; i < cInZahl; ++i) aPegelEingang[i]->SetVisible(false);
+  if (o.sPegel5Deutsch) CheckBoxPegel5.SetCaption(o.sPegel5Deutsch);
 }
 
 TControl* TSettingsTab::FindControl(std::string_view sName) {
