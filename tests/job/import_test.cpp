@@ -2,7 +2,9 @@
 // hold a source file made by its tool (command.txt), the converted text
 // (converted.txt) and the geometry to meet: hp2xx's reading of the HPGL source
 // (reference.hpgl), or the drill holes of the board the file was made from
-// (holes.txt). Each case's case.txt says how to compare.
+// (holes.txt, or with slots a list of holes and slots). Each case's case.txt
+// says how to compare: segments one for one, curves point by point (the
+// reference cuts circles at its own chords), holes, or slots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +185,71 @@ void VergleicheStrecken(std::vector<TStrecke> ist, std::vector<TStrecke> soll, d
   EXPECT_EQ(fehlt, 0u);
 }
 
+// Distance of a point from a segment.
+double reAbstand(double px, double py, const TStrecke& s) {
+  const double lx = s.x2 - s.x1, ly = s.y2 - s.y1, l2 = lx * lx + ly * ly;
+  const double t = l2 > 0 ? std::clamp(((px - s.x1) * lx + (py - s.y1) * ly) / l2, 0.0, 1.0) : 0;
+  return std::hypot(s.x1 + lx * t - px, s.y1 + ly * t - py);
+}
+
+// Every point of one drawing's segments (ends and quarter points) lies within
+// the tolerance of the other drawing: for curves, whose chords the reference
+// reader cuts at its own angle.
+double reGroessterAbstand(const std::vector<TStrecke>& a, const std::vector<TStrecke>& b) {
+  double re = 0;
+  for (const TStrecke& s : a)
+    for (int k = 0; k <= 4; ++k) {
+      const double px = s.x1 + (s.x2 - s.x1) * k / 4, py = s.y1 + (s.y2 - s.y1) * k / 4;
+      double m = 1e300;
+      for (const TStrecke& t : b) m = std::min(m, reAbstand(px, py, t));
+      re = std::max(re, m);
+    }
+  return re;
+}
+
+// The holes of a drill file with slots against the board's own numbers: each
+// "hole x y" drilled, each "slot x0 y0 x1 y1 d" a row of holes from end to end,
+// on its line and at most d/4 apart; no hole elsewhere. Lines starting with
+// '#' are notes.
+void VergleicheSchlitze(const std::vector<std::pair<double, double>>& ist, const std::string& sSoll, double tol) {
+  std::istringstream datei(sSoll);
+  std::string sZeile, sArt;
+  std::vector<bool> benutzt(ist.size(), false);
+  auto nah = [&](double x, double y) {
+    for (size_t k = 0; k < ist.size(); ++k)
+      if (std::fabs(ist[k].first - x) <= tol && std::fabs(ist[k].second - y) <= tol) return static_cast<long>(k);
+    return -1L;
+  };
+  while (std::getline(datei, sZeile)) {
+    std::istringstream in(sZeile);
+    if (!(in >> sArt) || sArt[0] == '#') continue;
+    if (sArt == "hole") {
+      double x, y;
+      in >> x >> y;
+      const long k = nah(x, y);
+      EXPECT_GE(k, 0) << "hole " << x << " " << y;
+      if (k >= 0) benutzt[static_cast<size_t>(k)] = true;
+      continue;
+    }
+    double x0, y0, x1, y1, d;
+    in >> x0 >> y0 >> x1 >> y1 >> d;
+    const TStrecke s{x0, y0, x1, y1};
+    const long a = nah(x0, y0), e = nah(x1, y1);
+    ASSERT_GE(a, 0) << "slot start " << x0 << " " << y0;
+    ASSERT_GE(e, 0) << "slot end " << x1 << " " << y1;
+    ASSERT_LT(a, e) << "the row runs from start to end";
+    for (long k = a; k <= e; ++k) {
+      benutzt[static_cast<size_t>(k)] = true;
+      EXPECT_LE(reAbstand(ist[k].first, ist[k].second, s), tol) << "hole off the slot";
+      if (k > a) {
+        EXPECT_LE(std::hypot(ist[k].first - ist[k - 1].first, ist[k].second - ist[k - 1].second), d / 4 + tol);
+      }
+    }
+  }
+  for (size_t k = 0; k < ist.size(); ++k)
+    EXPECT_TRUE(benutzt[k]) << "hole at " << ist[k].first << " " << ist[k].second << " is neither hole nor slot";
+}
+
 std::map<std::string, std::string> LiesFall(const fs::path& p) {
   std::map<std::string, std::string> m;
   std::istringstream in(LiesDatei(p));
@@ -215,7 +282,14 @@ TEST(ImportGolden, EveryCaseConvertsAndMatchesItsGeometry) {
 
     const TVorschau v = LaufeVorschau(e.Zeilen());
     const double tol = std::stod(fall.at("tolerance"));
-    if (fall.at("compare") == "holes") {
+    if (fall.at("compare") == "slots") {
+      VergleicheSchlitze(v.aPunkte, LiesDatei(d.path() / fall.at("holes")), tol);
+    } else if (fall.at("compare") == "curves") {
+      const auto soll = Normiert(OhnePunkte(LiesReferenz(LiesDatei(d.path() / "reference.hpgl"))), false);
+      const auto ist = Normiert(v.aStrecken, false);
+      EXPECT_LE(reGroessterAbstand(ist, soll), tol) << "a cut away from the reference";
+      EXPECT_LE(reGroessterAbstand(soll, ist), tol) << "a reference line not cut";
+    } else if (fall.at("compare") == "holes") {
       std::vector<std::pair<double, double>> soll;
       std::istringstream in(LiesDatei(d.path() / fall.at("holes")));
       double x, y;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the source files of the import cases with the tools that write such
-# files (Debian packages gnuplot-nox pstoedit inkscape pcb-rnd pcb gerbv hp2xx),
+# files (Debian packages gnuplot-nox pstoedit inkscape pcb-rnd pcb gerbv hp2xx plotutils),
 # and the reference geometry of the HPGL cases with hp2xx, a reader of its own.
 # Not run by the tests: its results are committed. Each case folder keeps the
 # command that made its source in command.txt.
@@ -53,3 +53,25 @@ for d in gnuplot_sine pstoedit_hpgl pstoedit_hpgl2 inkscape pcb_plot; do
   hp2xx -q -n -t -m hpgl -f "$d/reference.hpgl" "$src" || true
   rm -f "$d"/reference.[0-9]*.hpgl  # the empty page after a page feed
 done
+
+# --- HP-GL/2 from a plotting library (GNU plotutils): open paths drawn through
+# polygon mode with the pen lifted before PM2, frames as EA, circles as CI,
+# arcs as AA inside polygon mode ---
+case_dir plotutils_graph 'graph -T hpgl ../inputs/zickzack.dat > source.hpgl'
+(cd plotutils_graph && graph -T hpgl "$inputs/zickzack.dat" > source.hpgl)
+
+case_dir plotutils_pic 'pic2plot -T hpgl ../inputs/figure.pic > source.hpgl'
+(cd plotutils_pic && pic2plot -T hpgl "$inputs/figure.pic" > source.hpgl)
+
+for d in plotutils_graph plotutils_pic; do
+  hp2xx -q -n -t -m hpgl -f "$d/reference.hpgl" "$d/source.hpgl" || true
+done
+
+# --- Excellon slots (pcb-rnd reading a KiCad board with oval drills): the routed
+# form (G00, M15, G01, M17) and the G85 form; the reference is the board's own
+# pad positions and drill sizes (inputs/slots_board.txt) ---
+case_dir pcbrnd_slots_routed 'pcb-rnd -x excellon --filename out ../inputs/slots.kicad_pcb; out.plated.cnc -> source.cnc'
+(cd "$tmp" && pcb-rnd -x excellon --filename out "$inputs/slots.kicad_pcb" >/dev/null 2>&1 && cp out.plated.cnc "$OLDPWD/pcbrnd_slots_routed/source.cnc")
+
+case_dir pcbrnd_slots_g85 'pcb-rnd -c plugins/export_excellon/plated_g85_slot=1 -x excellon --coord-format 10um --filename g85 ../inputs/slots.kicad_pcb; g85.plated.cnc -> source.cnc'
+(cd "$tmp" && pcb-rnd -c plugins/export_excellon/plated_g85_slot=1 -x excellon --coord-format 10um --filename g85 "$inputs/slots.kicad_pcb" >/dev/null 2>&1 && cp g85.plated.cnc "$OLDPWD/pcbrnd_slots_g85/source.cnc")
