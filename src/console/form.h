@@ -39,12 +39,19 @@ constexpr int MyCtrl = 512;
 constexpr int MyAlt = 1024;
 
 // Which warning the main loop shows before the next resume.
-enum TMachMessg : uint8_t { MessgKeine = 0, MessgDraht = 1, MessgPause = 2 };
+// MessgNotAus: the emergency input stopped something other than a job; it is
+// told once the machine is at rest, and nothing resumes on OK.
+enum TMachMessg : uint8_t { MessgKeine = 0, MessgDraht = 1, MessgPause = 2, MessgNotAus = 3 };
+
+// A Pause, Stop or emergency that came while the chain's NextMove had a modal
+// box open (the tool-change prompt); carried out when it returns.
+enum TAnfrage : uint8_t { cAnfrageKeine = 0, cAnfragePause, cAnfrageStop, cAnfrageNotAus };
 
 constexpr uint32_t ciTimerIntervall = 55;   // ms, the main timer outside an emulation
 constexpr int ciBildStart = 100;            // bitmap size of the previews before the layout
 constexpr int ciBildSpindelAus = 25, ciBildSpindelAn = 22;
 constexpr int ciBildKuehlAus = 23, ciBildKuehlAn = 24;
+constexpr double creRelaisAnlaufSek = 2;    // s: spindle spin-up after a pause, before the tool goes down
 
 // The splash window: picture, two lines, the notice and the version facts; its
 // own 5000 ms timer hides it.
@@ -241,6 +248,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void SetProgress(uint8_t byProzent) override;
   void SetEmulButtonCaption() override;
   void FahrtVerloren() override;
+  void NotAus() override;
 
   // ---- IJobHost: Memo1 and the settings controls as the interpreter reads them
   int32_t LineCount() override;
@@ -276,7 +284,24 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   // While the position is not known, a job or a go-to runs only when the
   // operator says so; true: go ahead.
   bool boFahrtErlaubt();
+  // Nothing starts while the emergency circuit is open (the operator is told);
+  // true: it is closed or not wired.
+  bool boNotAusFrei();
+  // A job or operation chain is under way (between its steps too, e.g. while
+  // the tool-change prompt is open); Start is ignored meanwhile.
+  bool boKetteLaeuft() const { return boKetteLaeuft_; }
  private:
+  bool boKetteLaeuft_ = false;
+  bool boInNextMove_ = false;   // NxtStepFraes waits for NextMove (which may show a box)
+  TAnfrage iAnfrage_ = cAnfrageKeine;
+  bool boFortsetzen_ = false;   // Start resumed a paused job: its spindle gets time to spin up
+  bool boPauseHebt_ = false;    // the lift after a pause runs
+  bool boNotAusStopOffen_ = false;  // the emergency's stop found no room in the queues: sent again
+  void Anfrage(TAnfrage i) { if (i > iAnfrage_) iAnfrage_ = i; }
+  bool boAnfrageAusgefuehrt();
+  void PauseEnde();
+  void RelaisAus();
+  bool boRelaisAnlauf(TBewegart iArt, bool boWarAn);
   // editor_tab.cpp
   void EditorKnoepfeFreigeben(bool boFrei);
   bool boSpeichereUnter();

@@ -36,26 +36,72 @@ uint8_t byTempoFuerSchritt(TBewegart iArt) {
 // relay never switches then), so the chain could never reach cfertig. The job
 // is reset to its start.
 void TForm1::NxtStepFraes() {
+  boKetteLaeuft_ = true;
   while (true) {
     TPunkt areZiel{};  // not rPosition: that would acknowledge the display's change flag
     TBewegart iArt = cfertig;
+    boInNextMove_ = true;
     MyProgramm->NextMove(areZiel, iArt);
+    boInNextMove_ = false;
     ProgressBar1.SetPosition(MyProgramm->byProzentFertig());
+    if (iAnfrage_ != cAnfrageKeine && boAnfrageAusgefuehrt()) return;
     if (iArt == cfertig) {
       // A reference run that came to its end has set every axis from its switch.
       if (MyProgramm->iJetztArt == Referenz) MyMachine->boPositionUnbekannt = false;
       EndeFraes();
       return;
     }
-    if (MyMachine->boMacheFahrt(areZiel, byTempoFuerSchritt(iArt), [this] { NxtStepFraes(); })) return;
+    const bool boSpindelWarAn = MyMachine->iEchoAusgabe(cOutSpindel) == cHigh;
+    if (MyMachine->boMacheFahrt(areZiel, byTempoFuerSchritt(iArt), [this] { NxtStepFraes(); })) {
+      boFortsetzen_ = false;
+      return;
+    }
     if (!MyMachine->boIsConnect || MyMachine->iFahrzustand() != cKeineFahrt) {
       EndeFraes();
       return;
     }
+    if (boRelaisAnlauf(iArt, boSpindelWarAn)) return;
   }
 }
 
+// Resuming after a pause, the spindle just switched on gets its spin-up time
+// before the tool goes back down (a wait step of the chain).
+bool TForm1::boRelaisAnlauf(TBewegart iArt, bool boWarAn) {
+  if (!boFortsetzen_ || iArt != cSpindelToggle || boWarAn || MyMachine->iEchoAusgabe(cOutSpindel) != cHigh)
+    return false;
+  return MyMachine->boMacheFahrt({0, 0, 0, creRelaisAnlaufSek}, cNoEditWarte, [this] { NxtStepFraes(); });
+}
+
+// Nothing moves while NextMove runs, so the request only decides what follows:
+// the step just handed out is not started. False: the chain goes on (the lift
+// program after a Stop of a job).
+bool TForm1::boAnfrageAusgefuehrt() {
+  const TAnfrage i = iAnfrage_;
+  iAnfrage_ = cAnfrageKeine;
+  switch (i) {
+    case cAnfrageNotAus:
+      NotAus();
+      return true;
+    case cAnfrageStop:
+      ButtonStopClick(nullptr);
+      if (MyProgramm->iJetztArt == InSicherHoehe) {
+        boKetteLaeuft_ = true;
+        return false;
+      }
+      ProcEndeFahrtSpindelAus();
+      return true;
+    case cAnfragePause:
+      ButtonPauseClick(nullptr);
+      PauseEnde();
+      return true;
+    case cAnfrageKeine:
+      break;
+  }
+  return false;
+}
+
 void TForm1::EndeFraes() {
+  boKetteLaeuft_ = false;
   MyProgramm->ResetProgramm(fraesen);
   EnableDisableOutput(nullptr);
 }
@@ -66,19 +112,44 @@ void TForm1::ProcEndeFahrt() {
 }
 
 void TForm1::ProcEndeFahrtSpindelAus() {
+  boPauseHebt_ = false;
   ProcEndeFahrt();
   if (CheckBoxSpindel.Checked() && MyMachine->iEchoAusgabe(cOutSpindel) == cHigh) ButtonSpindelToggle();
   if (CheckBoxKuehlung.Checked() && MyMachine->iEchoAusgabe(cOutKuehlung) == cHigh) ButtonKuehlToggle();
 }
 
+// A paused job lifts the tool out of the material to the safety height before
+// the relays go off (never down to it from above); then ProcEndeFahrtSpindelAus.
+void TForm1::PauseEnde() {
+  const double reSicher = MyMachine->areMotorParameter[0][cEditHoeheTiefe];
+  const bool boAnzeigeNeu = MyMachine->boPosAnders;  // rPosition would acknowledge the display's flag
+  TPunkt areZiel = MyMachine->rPosition();
+  MyMachine->boPosAnders = boAnzeigeNeu;
+  if (MyProgramm->iJetztArt == fraesen && areZiel[2] < reSicher) {
+    areZiel[2] = reSicher;
+    areZiel[3] = 0;  // A is relative for this code: it stays
+    if (MyMachine->boMacheFahrt(areZiel, cEditVmax, [this] { ProcEndeFahrtSpindelAus(); })) {
+      boPauseHebt_ = true;
+      EnableDisableOutput(nullptr);
+      return;
+    }
+  }
+  ProcEndeFahrtSpindelAus();
+}
+
 // Start does not reset the interpreter: after a pause it repeats the
-// interrupted line, after the end of a job it stands at the beginning.
+// interrupted line, after the end of a job it stands at the beginning. It acts
+// only when nothing runs: a second Start (the box's key, OK on a deferred
+// warning, both reachable from inside a modal box) would restart the chain.
 void TForm1::ButtonStartClick(TObject* Sender) {
-  if (!boFahrtErlaubt()) return;
+  if (boKetteLaeuft_ || MyMachine->iFahrzustand() != cKeineFahrt) return;
+  if (!boNotAusFrei() || !boFahrtErlaubt()) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVmax), cXYZ)) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVarbeit), cXZ)) return;
   LoescheZeichnungS1();
   if (EditionOptionen().boInitRelais) MyProgramm->InitRelais();
+  boFortsetzen_ = MyProgramm->iJetztArt == fraesen &&
+                  (MyProgramm->loAktuellerIndex != 0 || MyProgramm->byAktuelleWiederholung > 1);
   NxtStepFraes();
   EnableDisableOutput(Sender);
 }
@@ -89,10 +160,18 @@ bool TForm1::boFahrtErlaubt() {
          TModalResult::mrYes;
 }
 
+bool TForm1::boNotAusFrei() {
+  if (MyMachine->iInputPegel(cInDrahtOk) != cLow) return true;
+  services_.dialogs->MessageDlg(Message47, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  return false;
+}
+
 // The box went away under a running step. A job stays on the interrupted line,
 // so that Start runs all of it again; an operation or the lift after Stop is
 // given up, as Stop would.
 void TForm1::FahrtVerloren() {
+  boKetteLaeuft_ = false;
+  boPauseHebt_ = false;
   if (MyProgramm->iJetztArt == fraesen)
     MyProgramm->MoveBack();
   else
@@ -100,8 +179,53 @@ void TForm1::FahrtVerloren() {
   EnableDisableOutput(nullptr);
 }
 
+// The emergency input opened: every kind of motion stops at once, without a
+// lift, and spindle and coolant go off whether or not the software switches
+// them. A running job is paused on its line (its warning comes when it can be
+// resumed); an operation or the lift after Stop is given up; anything else is
+// told once the machine is at rest.
+void TForm1::NotAus() {
+  if (boInNextMove_) {
+    Anfrage(cAnfrageNotAus);
+    return;
+  }
+  const bool boJob = boKetteLaeuft_ && MyProgramm->iJetztArt == fraesen;
+  if (boJob) {
+    MyProgramm->MoveBack();
+    iMachMessgDraht = MessgDraht;
+    boMachMessgDraht = true;
+  } else {
+    if (MyProgramm->iJetztArt != fraesen) MyProgramm->ResetProgramm(fraesen);
+    iMachMessgDraht = MessgNotAus;
+  }
+  boKetteLaeuft_ = false;
+  boPauseHebt_ = false;
+  RelaisAus();
+  if (MyMachine->iFahrzustand() == cKeineFahrt)
+    ProcEndeFahrt();
+  else
+    boNotAusStopOffen_ = !MyMachine->boBrecheFahrtAb([this] { ProcEndeFahrt(); });
+  ButtonStop.SetEnabled(false);
+  ButtonStop2.SetEnabled(false);
+  ButtonPause.SetEnabled(false);
+}
+
+void TForm1::RelaisAus() {
+  if (MyMachine->iEchoAusgabe(cOutSpindel) == cHigh) ButtonSpindelToggle();
+  if (MyMachine->iEchoAusgabe(cOutKuehlung) == cHigh) ButtonKuehlToggle();
+}
+
 void TForm1::ButtonPauseClick(TObject*) {
-  MyMachine->boBrecheFahrtAb([this] { ProcEndeFahrtSpindelAus(); });
+  if (boInNextMove_) {
+    Anfrage(cAnfragePause);
+    return;
+  }
+  boKetteLaeuft_ = false;
+  // Pause during the lift of a pause ends it where it is.
+  if (boPauseHebt_)
+    MyMachine->boBrecheFahrtAb([this] { ProcEndeFahrtSpindelAus(); });
+  else
+    MyMachine->boBrecheFahrtAb([this] { PauseEnde(); });
   MyProgramm->MoveBack();
   ButtonStop.SetEnabled(false);
   ButtonStop2.SetEnabled(false);
@@ -114,11 +238,17 @@ void TForm1::ButtonPauseClick(TObject*) {
 // (paused) goes back to its start without moving; an operation just stops (its
 // end procedure switches the relays off).
 void TForm1::ButtonStopClick(TObject* Sender) {
+  if (boInNextMove_) {
+    Anfrage(cAnfrageStop);
+    return;
+  }
   if (boJogGehalten() || boJogFaehrt()) {
     JogAnhalten();
     return;
   }
-  const bool boJobFaehrt = MyProgramm->iJetztArt == fraesen && MyMachine->iFahrzustand() != cKeineFahrt;
+  // Stop during the lift of a pause ends the lift and the job, as for a paused job at rest.
+  const bool boJobFaehrt =
+      MyProgramm->iJetztArt == fraesen && MyMachine->iFahrzustand() != cKeineFahrt && !boPauseHebt_;
   ButtonPauseClick(Sender);
   if (boJobFaehrt) {
     MyProgramm->ResetProgramm(InSicherHoehe);
@@ -128,6 +258,7 @@ void TForm1::ButtonStopClick(TObject* Sender) {
     };
   } else {
     MyProgramm->ResetProgramm(fraesen);
+    MyMachine->prErgebnis = [this] { ProcEndeFahrtSpindelAus(); };
   }
 }
 
@@ -178,11 +309,13 @@ void TForm1::ButtonKuehlToggle() {
 }
 
 void TForm1::ButtonSpindelClick(TObject*) {
+  if (MyMachine->iEchoAusgabe(cOutSpindel) != cHigh && !boNotAusFrei()) return;
   ButtonSpindelToggle();
   MyMachine->Kontakt();
 }
 
 void TForm1::ButtonKuehlClick(TObject*) {
+  if (MyMachine->iEchoAusgabe(cOutKuehlung) != cHigh && !boNotAusFrei()) return;
   ButtonKuehlToggle();
   MyMachine->Kontakt();
 }

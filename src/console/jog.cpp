@@ -126,6 +126,7 @@ bool TForm1::boFahrtmanuell() {
   if (wTag & cMaskeHoch) areZiel[2] = creJogWeg, seAchsen |= 4;
   if (wTag & cMaskeRunter) areZiel[2] = -creJogWeg, seAchsen |= 4;
   uint8_t byTempo = (wTag & cMaskeSchnell) ? cEditManuellSchnell : cEditManuellLangsam;
+  if (!boNotAusFrei()) return false;
   if (!MyMachine->boTesteParameter(Tempo(byTempo), seAchsen)) return false;
   MyMachine->boMacheFahrt(areZiel, byTempo, [this] { Fahrtmanuell(); });
   return true;

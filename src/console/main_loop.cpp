@@ -11,6 +11,17 @@ void TForm1::SetTimer() { Timer1.SetInterval(ciTimerIntervall); }
 
 void TForm1::Timer1Timer(TObject*) {
   uint32_t lwTickStart = services_.clock->GetTickCount();
+  // A modal box opened inside Kontakt (the tool-change prompt of the chain, a
+  // warning of the link) is open: the link and the pause and emergency inputs
+  // are served under it; nothing is started from here.
+  if (!MyMachine->boKontaktfrei) {
+    boPauseEingaenge();
+    MyMachine->KontaktImDialog();
+    return;
+  }
+  if (boNotAusStopOffen_) {
+    boNotAusStopOffen_ = MyMachine->iFahrzustand() != cKeineFahrt && !MyMachine->boBrecheFahrtAb([this] { ProcEndeFahrt(); });
+  }
   if (!EditionOptionen().boTasten) {
     if (boVerzoegerteWarnung() || boPauseEingaenge()) return;
   } else {
@@ -31,9 +42,18 @@ bool TForm1::boStartTaste() {
 
 // The warning of an input that paused the job, shown once the job waits for
 // Start. The state is reset before the box opens: the timer events that the
-// box's own message loop delivers then run the normal loop.
+// box's own message loop delivers then run the normal loop. OK resumes only
+// with the emergency circuit closed again; an emergency outside a job is told
+// once everything is at rest, and OK resumes nothing.
 bool TForm1::boVerzoegerteWarnung() {
-  if (!ButtonStart.Enabled()) return false;
+  if (iMachMessgDraht == MessgNotAus) {
+    if (boKetteLaeuft_ || MyMachine->iFahrzustand() != cKeineFahrt) return false;
+    iMachMessgDraht = MessgKeine;
+    boMachMessgDraht = false;
+    services_.dialogs->MessageDlg(Message32, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+    return true;
+  }
+  if (!ButtonStart.Enabled() || boKetteLaeuft_) return false;
   const std::string* pText = nullptr;
   if (!EditionOptionen().boDreiWarnZustaende) {
     if (!boMachMessgDraht) return false;
@@ -53,17 +73,17 @@ bool TForm1::boVerzoegerteWarnung() {
   return true;
 }
 
-// An unassigned input reads cNoC and triggers neither test.
+// An unassigned input reads cNoC and triggers neither test. The emergency input
+// stops as NotAus does (no lift); the box's input byte normally reaches NotAus
+// first, as soon as it is read.
 bool TForm1::boPauseEingaenge() {
   if (!ButtonPause.Enabled()) return false;
   if (MyMachine->iInputPegel(cInDrahtOk) == cLow) {
-    iMachMessgDraht = MessgDraht;
-    boMachMessgDraht = true;
-  } else if (EditionOptionen().boTasten && MyMachine->iInputPegel(cInPause) == cHigh) {
-    iMachMessgDraht = MessgPause;
-  } else {
-    return false;
+    NotAus();
+    return true;
   }
+  if (!EditionOptionen().boTasten || MyMachine->iInputPegel(cInPause) != cHigh) return false;
+  iMachMessgDraht = MessgPause;
   ButtonPauseClick(&ButtonPause);
   return true;
 }

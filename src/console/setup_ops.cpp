@@ -24,6 +24,7 @@ struct TOperation {
 }  // namespace
 
 static bool boStarteOperation(TForm1& f, const TOperation& op, TObject* Sender) {
+  if (!f.boNotAusFrei()) return false;
   if (op.boZiel && !f.boFahrtErlaubt()) return false;
   if (!f.MyMachine->boTesteParameter(op.seTempo, op.seAchsen)) return false;
   if (op.seTempo2 && !f.MyMachine->boTesteParameter(op.seTempo2, op.seAchsen2)) return false;
@@ -71,6 +72,7 @@ void TForm1::ButtonSetzNullClick(TObject* Sender) {
   for (int i = 0; i < cMotorZahl; ++i) MyMachine->SetzeKoord(i, 0);
   SetzelaengenSensorGeeicht(SetzeUngeeicht);
   Zeichne();
+  if (!boNotAusFrei()) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVmax), cZ)) return;
   TPunkt areNullOben{0, 0, MyMachine->areMotorParameter[0][cEditHoeheTiefe], 0};
   MyMachine->boMacheFahrt(areNullOben, cEditVmax, [this] { ProcEndeFahrt(); });

@@ -63,9 +63,27 @@ void TFraesprogramm::InitRelais() {
   boKuehlSollAn = oMyMemo.boCheckBoxKuehlung() || maschine_.iEchoAusgabe(cOutKuehlung) == cHigh;
 }
 
+// A drill line runs its whole cycle again (rapid to the hole, plunge, retract):
+// its second step alone would plunge wherever the rapid was stopped. A tool
+// line goes back to a step that does not depend on where a move was stopped:
+// park step 1, the Z search (measuring steps 3 to 5 again), the sensor search
+// (a search that was stopped must not set Z from the height it stopped at), or
+// the rapid to X/Y 0.
 void TFraesprogramm::MoveBack() {
   boZeileBeendet = false;
   iIstHoehe = BinVariabel;
+  if (!boIstExcellon) return;
+  const std::string_view s = oMyMemo.Line(loAktuellerIndex);
+  if (s.empty()) return;
+  if (s[0] == 'X') {
+    byStepInZeile = 0;
+  } else if (s[0] == 'T') {
+    // byStepInZeile is the step after the one that was running.
+    if (byStepInZeile == cbyWechselFrage) byStepInZeile = 1;
+    else if (byStepInZeile > cbyMessenStart && byStepInZeile <= 6) byStepInZeile = cbyMessenStart;
+    else if (byStepInZeile >= 7 && byStepInZeile <= 9) byStepInZeile = 6;
+    else if (byStepInZeile == 10) byStepInZeile = 9;
+  }
 }
 
 uint8_t TFraesprogramm::byProzentFertig() {

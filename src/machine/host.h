@@ -25,6 +25,9 @@ class IMachineHost {
   // The link was lost while a move or a wait ran: its end procedure will never
   // be called, so whatever chain waited for it has to be picked up here.
   virtual void FahrtVerloren() {}
+  // The emergency input has just opened (read from the box's input byte, from
+  // inside Kontakt): whatever moves is to stop before this protocol step writes.
+  virtual void NotAus() {}
 };
 
 // The interpreter as the emulation pulls it.

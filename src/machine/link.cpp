@@ -56,6 +56,13 @@ void TMachine::Kontakt() {
   boKontaktfrei = true;
 }
 
+void TMachine::KontaktImDialog() {
+  if (boKontaktfrei || boImDialog_ || iEmul != cNoEmul || iStatus != CommIsOpen) return;
+  boImDialog_ = true;
+  ProtocolStep();
+  boImDialog_ = false;
+}
+
 void TMachine::LinkStep() {
   bool boDoRepeat = false;
   do {

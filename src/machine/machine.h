@@ -70,6 +70,11 @@ class TMachine {
 
   // link.cpp / protocol.cpp / emulation.cpp
   void Kontakt();
+  // Timer events that arrive while a modal box opened inside Kontakt is open
+  // (a tool-change prompt, a warning) run one protocol step here, so that the
+  // inputs stay current and a stop still goes out; at most one deep, and only
+  // with the port open.
+  void KontaktImDialog();
   std::string sStatus();
   bool boStatusNeu() const { return iStatus != iAltStatus; }
   bool boConnect();
@@ -131,6 +136,7 @@ class TMachine {
   // The running move's command has been handed to the port (protocol.cpp): from
   // then on the box may be stepping, so a lost link leaves the position unknown.
   bool boFahrtRaus_ = false;
+  bool boImDialog_ = false;  // KontaktImDialog runs
 
   void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
   void ProtocolStep();      // protocol.cpp: one step with the port open

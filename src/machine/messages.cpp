@@ -176,6 +176,13 @@ const TMeldung atMeldungen[] = {
     {&Message82, "{1} Langlöcher werden als {2} Bohrungen gebohrt.", "{1} slots are drilled as {2} holes."},
     {&Message83, "{1} Langlöcher werden nicht gebohrt: ihr Werkzeug hat keinen Durchmesser.",
      "{1} slots are not drilled: their tool has no diameter."},
+    {&Message46, "Referenzschalter nicht gefunden: Achse ", "Reference switch not found: axis "},
+    {&Message46a,
+     ". Die Achse wurde nach ihrem ganzen Verfahrweg angehalten. Position verloren, bitte Schalter prüfen und "
+     "Referenzfahrt ausführen.",
+     ". The axis was stopped after its whole travel. Position lost, check the switch and home the machine."},
+    {&Message47, "Der Not-Aus-Kreis ist noch offen. Erst schließen, dann Start drücken.",
+     "The emergency circuit is still open. Close it first, then press Start."},
 };
 
 }  // namespace
@@ -267,6 +274,9 @@ std::string Message80;
 std::string Message81;
 std::string Message82;
 std::string Message83;
+std::string Message46;
+std::string Message46a;
+std::string Message47;
 
 void SetzeMeldungen(tLanguage iSprache) {
   for (const TMeldung& t : atMeldungen) {

@@ -87,3 +87,6 @@ extern std::string Message80;  // filled rectangles and wedges, outline only
 extern std::string Message81;  // unknown commands, then names and counts
 extern std::string Message82;  // slots drilled as holes ({1} slots, {2} holes)
 extern std::string Message83;  // slots not drilled, tool without diameter
+extern std::string Message46;  // reference switch not found: the axis letter follows
+extern std::string Message46a; // ... and the rest of that message
+extern std::string Message47;  // the emergency circuit is still open: nothing starts

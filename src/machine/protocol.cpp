@@ -107,9 +107,12 @@ bool TMachine::boParseEinmal() {
       TErgebnis pr = prErgebnis;
       boBrecheFahrtAb(pr);
     }
+    const bool boNotAusVorher = iInputPegel(cInDrahtOk) == cLow;
     byInput = by;
     Verwerfe(1);
     Pop();
+    // The stop the host queues now goes out with this step's write.
+    if (!boNotAusVorher && iInputPegel(cInDrahtOk) == cLow) host_.NotAus();
     return true;
   }
 

@@ -112,7 +112,8 @@ TEST_F(Job, PauseDuringACuttingMoveThenStartRepeatsTheLine) {
   s = link->sGesendet.substr(iMarke);
   EXPECT_LT(s.find('J'), s.find('P'));
   EXPECT_EQ(form->MyProgramm->loAktuellerIndex, iZeile);
-  ASSERT_TRUE(boLaufBis([&] { return boJobFertig(); }));
+  // The pause lifted the tool: the repeated line plunges back at the drilling speed.
+  ASSERT_TRUE(boLaufBis([&] { return boJobFertig(); }, 300000));
 }
 
 TEST_F(Job, StopDuringAJobLiftsSwitchesOffAndResets) {
