@@ -139,13 +139,16 @@ TEST_P(Sicherheit, StopsAtOnceAndNothingMovesUntilTheOperatorActs) {
   }
   Lauf(3000);
   const bool boHubErlaubt = f.iQuelle == cQuelleStop && (f.iBewegung == cJobSchnitt || f.iBewegung == cBohrzyklus);
-  if (!boHubErlaubt) EXPECT_TRUE(link->Fahrbefehle(iMarke).empty()) << link->Fahrbefehle(iMarke).size();
+  if (!boHubErlaubt) {
+    EXPECT_TRUE(link->Fahrbefehle(iMarke).empty()) << link->Fahrbefehle(iMarke).size();
+  }
   EXPECT_NEAR(reBoxMm(0), areHalt[0], 1e-9);
   EXPECT_NEAR(reBoxMm(1), areHalt[1], 1e-9);
-  if (boHubErlaubt)
+  if (boHubErlaubt) {
     EXPECT_GE(reBoxMm(2), areHalt[2]);
-  else
+  } else {
     EXPECT_NEAR(reBoxMm(2), areHalt[2], 1e-9);
+  }
   EXPECT_TRUE(boIdle());
   if (f.iQuelle == cQuelleNotAus) {
     EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
