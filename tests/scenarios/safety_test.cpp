@@ -163,8 +163,7 @@ std::vector<TSicherheitsFall> AlleFaelle() {
                       cJogTaste, cHub}) {
     a.push_back({b, cQuelleNotAus});
     a.push_back({b, cQuelleAbgesteckt});
-    // Stop on a jog and on the lift after Stop are the jog's own matter.
-    if (b != cJogMaus && b != cJogTaste && b != cHub) a.push_back({b, cQuelleStop});
+    a.push_back({b, cQuelleStop});
   }
   return a;
 }
