@@ -10,7 +10,11 @@
 #include "platform/edition_options.h"
 
 namespace {
-const char* const csOeffnenFilter = "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt";
+// The filter of the open dialog, and then the names other programs give such
+// files (drill files, HPGL, G-code) and every file.
+const char* const csOeffnenFilter =
+    "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt"
+    "|Dateien anderer Programme|*.plt;*.hpgl;*.hpg;*.drl;*.exc;*.nc;*.gcode|Alle Dateien|*";
 const char* const csSpeichernFilter = "HPGL Dateien|*.plt";
 const char* const csSpeichernName = "*.plt";
 }  // namespace

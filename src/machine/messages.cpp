@@ -278,7 +278,14 @@ std::string Message46;
 std::string Message46a;
 std::string Message47;
 
+namespace {
+tLanguage iSpracheJetzt = cDeutsch;
+}  // namespace
+
+tLanguage iMeldungsSprache() { return iSpracheJetzt; }
+
 void SetzeMeldungen(tLanguage iSprache) {
+  iSpracheJetzt = iSprache;
   for (const TMeldung& t : atMeldungen) {
     *t.psZiel = (iSprache == cEnglisch) ? t.sEnglisch : t.sDeutsch;
   }

@@ -10,6 +10,8 @@ enum tLanguage : int { cDeutsch = 0, cEnglisch = 1 };
 
 // Puts the German or the English column of the table in place.
 void SetzeMeldungen(tLanguage iSprache);
+// The column last put in place.
+tLanguage iMeldungsSprache();
 
 extern std::string Message2;
 extern std::string Message3;

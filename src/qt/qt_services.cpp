@@ -6,8 +6,12 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
+
+#include "machine/messages.h"
 
 namespace {
 
@@ -45,7 +49,24 @@ TModalResult ResultOf(QAbstractButton* pClicked, const QMessageBox& box) {
 
 }  // namespace
 
+bool boQtSpracheGesetzt(tLanguage iSprache) {
+  // Qt's own texts (Yes, No, Cancel, the file dialog) come from its German
+  // catalogue while the program speaks German, and stay English otherwise.
+  static QTranslator* pDeutsch = nullptr;
+  static bool boGeladen = false;
+  if (!pDeutsch) {
+    pDeutsch = new QTranslator(QCoreApplication::instance());
+    boGeladen = pDeutsch->load(QLocale(QLocale::German), "qtbase", "_",
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  }
+  if (!boGeladen) return iSprache != cDeutsch;
+  if (iSprache == cDeutsch) QCoreApplication::installTranslator(pDeutsch);
+  else QCoreApplication::removeTranslator(pDeutsch);
+  return true;
+}
+
 TModalResult QtDialogs::MessageDlg(const std::string& sText, TMsgDlgType iType, TMsgDlgButtons iButtons) {
+  boQtSpracheGesetzt(iMeldungsSprache());
   QMessageBox box(IconOf(iType), Q(asTitle[static_cast<int>(iType)]), Q(sText), ButtonsOf(iButtons), pParent_);
   box.setObjectName("vellomatMessage");
   // Closed without a button (no escape button exists): clickedButton() is null.
@@ -65,6 +86,7 @@ QStringList QtNameFilters(const std::string& sFilter) {
 }
 
 TFileDialogResult QtDialogs::FileDialog(const TFileDialogRequest& r, bool boSave) {
+  boQtSpracheGesetzt(iMeldungsSprache());
   QFileDialog dlg(pParent_, Q(r.sTitle), Q(r.sInitialDir));
   dlg.setObjectName(boSave ? "vellomatSaveDialog" : "vellomatOpenDialog");
   // Our own dialog, so that it can carry the encoding choice.

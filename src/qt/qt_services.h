@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "machine/messages.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 
@@ -32,6 +33,11 @@ class QtDialogs : public IDialogs {
   TFileDialogResult FileDialog(const TFileDialogRequest& r, bool boSave);
   QWidget* pParent_;
 };
+
+// Qt's own dialog texts in the program's language: its German catalogue
+// (package qt6-translations-l10n) installed for German, removed for English.
+// False when German is asked for and the catalogue is not there.
+bool boQtSpracheGesetzt(tLanguage iSprache);
 
 // "Text|*.txt|Alle|*.*" to Qt name filters "Text (*.txt)", "Alle (*.*)";
 // patterns separated by ';' become space-separated.

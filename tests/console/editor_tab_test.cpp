@@ -14,7 +14,9 @@ TEST_F(Fenster, OpenLoadsEditorAndJobAndShowsTheNameWithoutPath) {
   dialogs.ChooseOpen(Pfad("teil.plt"));
   form->ButtonladeProgramm.Click();
   ASSERT_EQ(dialogs.aOpenRequests.size(), 1u);
-  EXPECT_EQ(dialogs.aOpenRequests[0].sFilter, "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt");
+  EXPECT_EQ(dialogs.aOpenRequests[0].sFilter,
+            "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt"
+            "|Dateien anderer Programme|*.plt;*.hpgl;*.hpg;*.drl;*.exc;*.nc;*.gcode|Alle Dateien|*");
   EXPECT_EQ(form->Label45.Caption(), "teil.plt");
   EXPECT_EQ(form->Filename, Pfad("teil.plt"));
   EXPECT_EQ(form->Memo2.LineCount(), 3);

@@ -24,6 +24,7 @@
 #include "typing_cases.h"
 #include "qt/memo_sync.h"
 #include "qt/qt_keys.h"
+#include "machine/messages.h"
 #include "qt/qt_services.h"
 
 namespace {
@@ -485,6 +486,35 @@ TEST(QtDialogsTest, AnswersMapToModalResults) {
     QTimer::singleShot(5, fnAnswer);
     EXPECT_EQ(d.MessageDlg("?", TMsgDlgType::mtConfirmation, c.b), c.r);
   }
+}
+
+// Qt's own button texts follow the program's language: German from Qt's
+// catalogue while the program speaks German, English after a switch.
+TEST(QtDialogsTest, QtsOwnTextsSpeakTheProgramsLanguage) {
+  QtDialogs d;
+  struct Fall {
+    tLanguage iSprache;
+    QString sJa, sNein;
+  };
+  for (const Fall& f : {Fall{cDeutsch, "&Ja", "&Nein"}, Fall{cEnglisch, "&Yes", "&No"}, Fall{cDeutsch, "&Ja", "&Nein"}}) {
+    SetzeMeldungen(f.iSprache);
+    QString sJa, sNein;
+    std::function<void()> fnLies = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) {
+        QTimer::singleShot(5, fnLies);
+        return;
+      }
+      sJa = box->button(QMessageBox::Yes)->text();
+      sNein = box->button(QMessageBox::No)->text();
+      box->button(QMessageBox::No)->click();
+    };
+    QTimer::singleShot(5, fnLies);
+    d.MessageDlg("?", TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo);
+    EXPECT_EQ(sJa, f.sJa);
+    EXPECT_EQ(sNein, f.sNein);
+  }
+  SetzeMeldungen(cDeutsch);
 }
 
 TEST(QtServices, FiltersKeysAndClipboard) {
