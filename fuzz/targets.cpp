@@ -332,6 +332,18 @@ bool boLauf(TFraesprogramm& prog, TFuzzJobMaschine& mach, long iMax, std::string
   return false;
 }
 
+// The preview of a job to its end: what went wrong, empty when it ended with
+// good steps. A job's steps grow with its lines and passes; anything beyond
+// that bound is a loop that never ends.
+std::string sVorschau(TFraesprogramm& prog, TFuzzJobMaschine& mach, size_t iZeilen, long& iMax) {
+  iMax = 64 + 40L * static_cast<long>(iZeilen + 1) * 3;
+  std::string sFehler;
+  prog.ResetProgramm(Vorschau);
+  if (!boLauf(prog, mach, iMax, sFehler)) return "preview did not end";
+  if (!sFehler.empty()) return "preview: " + sFehler;
+  return {};
+}
+
 std::vector<std::string> Zeilen(std::string_view s) {
   std::vector<std::string> a;
   size_t i = 0;
@@ -371,13 +383,9 @@ std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge) {
   TServices services{nullptr, &dialogs, nullptr, nullptr};
   TFraesprogramm prog(host, mach, services);
 
-  // A job's steps grow with its lines and passes; anything beyond that bound
-  // is a loop that never ends.
-  const long iMax = 64 + 40L * static_cast<long>(host.asZeilen.size() + 1) * 3;
-  std::string sFehler;
-  prog.ResetProgramm(Vorschau);
-  if (!boLauf(prog, mach, iMax, sFehler)) return "preview did not end";
-  if (!sFehler.empty()) return "preview: " + sFehler;
+  long iMax = 0;
+  std::string sFehler = sVorschau(prog, mach, host.asZeilen.size(), iMax);
+  if (!sFehler.empty()) return sFehler;
 
   prog.ResetProgramm(fraesen);
   prog.InitRelais();
@@ -457,12 +465,9 @@ std::string FuzzImport(const uint8_t* pDaten, size_t iLaenge) {
   dialogs.iDefaultAnswer = TModalResult::mrCancel;
   TServices services{nullptr, &dialogs, nullptr, nullptr};
   TFraesprogramm prog(host, mach, services);
-  const long iMax = 64 + 40L * static_cast<long>(host.asZeilen.size() + 1) * 3;
-  std::string sFehler;
-  prog.ResetProgramm(Vorschau);
-  if (!boLauf(prog, mach, iMax, sFehler)) return "preview of the converted text did not end";
-  if (!sFehler.empty()) return "preview of the converted text: " + sFehler;
-  return {};
+  long iMax = 0;
+  const std::string sFehler = sVorschau(prog, mach, host.asZeilen.size(), iMax);
+  return sFehler.empty() ? sFehler : "converted text: " + sFehler;
 }
 
 // ---------------------------------------------------------------- settings file
