@@ -102,6 +102,13 @@ void TForm1::KontaktSchleife(uint32_t lwTickStart) {
         DislogFeldAufConnect();
       else
         DislogFeldAufNoConnect();
+      // The relay buttons show what the (new) box does.
+      const bool boSpindel = MyMachine->iEchoAusgabe(cOutSpindel) == cHigh;
+      const bool boKuehl = MyMachine->iEchoAusgabe(cOutKuehlung) == cHigh;
+      ButtonSpindel.SetImageIndex(boSpindel ? ciBildSpindelAn : ciBildSpindelAus);
+      ButtonSpindel2.SetImageIndex(boSpindel ? ciBildSpindelAn : ciBildSpindelAus);
+      ButtonKuehl.SetImageIndex(boKuehl ? ciBildKuehlAn : ciBildKuehlAus);
+      ButtonKuehl2.SetImageIndex(boKuehl ? ciBildKuehlAn : ciBildKuehlAus);
       EnableDisableOutput(nullptr);
     }
     if (MyMachine->boStatusNeu()) SchreibeUsbStatus();

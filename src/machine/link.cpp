@@ -139,6 +139,12 @@ bool TMachine::boOeffnePort() {
   link_.CloseDeviceList();
   hMyKey = false;
   InitKontaktVar();
+  // A box just opened has every output off (a replugged one has been powered
+  // down): the echoes say so, and an inverted relay output is driven to off.
+  for (uint16_t w : {static_cast<uint16_t>(cOutSpindel), static_cast<uint16_t>(cOutKuehlung)}) {
+    aboLastAusgabe[w] = false;
+    if (acBefehle[w] != 0 && (acBefehle[w] & 0x20) != 0) GebeSignalAus(w, false);
+  }
   MotorstromWieCheck();
   lwLetzterVerkehr_ = services_.clock->GetTickCount();
   iStatus = CommIsOpen;

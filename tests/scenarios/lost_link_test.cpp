@@ -95,9 +95,10 @@ TEST_F(LinkWeg, StartAfterReplugRepeatsTheInterruptedLine) {
   dialogs.Answer(TModalResult::mrYes);
   form->ButtonStart.Click();
   EXPECT_EQ(form->MyProgramm->loAktuellerIndex, iZeile);
-  // The first motion is the cut of the interrupted line again, all 10 mm of
-  // it from where the program believes the tool is, not the next line's.
-  EXPECT_EQ(form->MyMachine->iFahre, cFahrbefehlRaus);
+  // The first motion (after the relays and the spindle's spin-up) is the cut of
+  // the interrupted line again, all 10 mm of it from where the program believes
+  // the tool is, not the next line's.
+  ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->iFahre != cKeineFahrt; }, 5000));
   EXPECT_EQ(form->MyMachine->aloFahrtJetzt[0], 10 * creSchritteProMm);
   EXPECT_EQ(form->MyMachine->aloFahrtJetzt[1], 0);
 }
@@ -113,4 +114,25 @@ TEST_F(LinkWeg, CompletedReferenceRunClearsTheFlag) {
   EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
   form->ButtonGotoPark.Click();
   EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+// The replugged box has spindle and coolant off: the buttons say so, and Start
+// switches both on again before the repeated cut.
+TEST_F(LinkWeg, RelaysAreKnownOffAfterTheReplugAndSwitchedOnBeforeTheCut) {
+  UnplugMitten();
+  Replug();
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_EQ(form->MyMachine->iEchoAusgabe(cOutSpindel), cLow);
+  EXPECT_EQ(form->MyMachine->iEchoAusgabe(cOutKuehlung), cLow);
+  EXPECT_EQ(form->ButtonSpindel.ImageIndex(), ciBildSpindelAus);
+  EXPECT_EQ(form->ButtonKuehl.ImageIndex(), ciBildKuehlAus);
+  dialogs.Answer(TModalResult::mrYes);
+  const size_t iMarke = link->sGesendet.size();
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] { return !link->Fahrbefehle(iMarke).empty() && box->boFaehrt(); }, 10000));
+  const std::string s = link->sGesendet.substr(iMarke);
+  EXPECT_LT(s.find('J'), s.find('P'));
+  EXPECT_LT(s.find('K'), s.find('P'));
+  EXPECT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_TRUE(box->boAusgangAktiv(cBoxOutKuehlung));
 }
