@@ -5,6 +5,7 @@
 
 #include "console/form.h"
 #include "job/editor_file.h"
+#include "job/gcode.h"
 #include "job/import.h"
 #include "machine/messages.h"
 #include "platform/edition_options.h"
@@ -13,7 +14,7 @@ namespace {
 // The filter of the open dialog, and then the names other programs give such
 // files (drill files, HPGL, G-code) and every file.
 const char* const csOeffnenFilter =
-    "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt"
+    "HPGL Dateien, Excellon Dateien|*.plt;*.exc|G-Code Dateien|*.nc;*.ngc;*.gcode;*.tap|Textdateien|*.txt"
     "|Dateien anderer Programme|*.plt;*.hpgl;*.hpg;*.drl;*.exc;*.nc;*.gcode|Alle Dateien|*";
 const char* const csSpeichernFilter = "HPGL Dateien|*.plt";
 const char* const csSpeichernName = "*.plt";
@@ -78,6 +79,7 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   Memo2.SetLines(asZeilen);
   ButtonRepaint3Click(&ButtonRepaint3);
   ButtonrepaintClick(&Buttonrepaint);
+  MeldeGcode();
 }
 
 // A message text with its numbers in place of {1} and {2}.
@@ -115,6 +117,9 @@ static std::string sImportBericht(const TImportErgebnis& e) {
 // the converted text, the file on disk stays as it is. A file whose converted
 // numbers would not fit a program line is not loaded at all (false).
 bool TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
+  // A G-code job is read as it stands.
+  if (boIstGcode([&](int32_t n) { return std::string_view(asZeilen[n]); }, static_cast<int32_t>(asZeilen.size())))
+    return true;
   std::string sText;
   for (const std::string& z : asZeilen) (sText += z) += '\n';
   const TImportArt iArt = iImportNoetig(sText);
@@ -190,6 +195,7 @@ void TForm1::Button7Click(TObject*) {
   std::vector<std::string> asZeilen;
   if (!boLies(services_, Filename, iDateiEncoding, asZeilen)) return;
   Memo1.SetLines(asZeilen);
+  MeldeGcode();
   PageControl1.SetActivePage(&TabSheet1);
 }
 
@@ -203,7 +209,7 @@ void TForm1::Button9Click(TObject*) { Memo2.PasteFromClipboard(*services_.clipbo
 
 // Emulates the job memo (the text last loaded or copied by the editor preview).
 void TForm1::ButtonEmul3Click(TObject*) {
-  if (!boEditorFrei()) return;
+  if (!boEditorFrei() || !boGcodeLesbar()) return;
   LoescheZeichnungS3();
   MyProgramm->ResetProgramm(emulieren);
   Timer1.SetInterval(lwEmulIntervall(Edit24));

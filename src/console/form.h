@@ -302,6 +302,14 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void PauseEnde();
   void RelaisAus();
   bool boRelaisAnlauf(TBewegart iArt, bool boWarAn);
+  // gcode_job.cpp: a G-code job in the window
+  bool boMemo1Gcode();
+  bool boGcodeLesbar();
+  void MeldeGcode();
+  void Memo1Geaendert(TObject* Sender);
+  void ZeigeGcodeJobArt();
+  bool boGcodeAnzeige_ = false;
+  std::string sAltTiefe_, sAltRepeat_;
   // editor_tab.cpp
   void EditorKnoepfeFreigeben(bool boFrei);
   bool boSpeichereUnter();

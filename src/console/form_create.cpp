@@ -366,7 +366,7 @@ void TForm1::VerbindeEreignisse() {
   klick(Button9, &TForm1::Button9Click);
   klick(ButtonEmul3, &TForm1::ButtonEmul3Click);
   RadioGroup2.OnClick = [this](TObject* s) { RadioGroup2Click(s); };
-  Memo1.OnChange = [this](TObject* s) { EnableDisableOutput(s); };
+  Memo1.OnChange = [this](TObject* s) { Memo1Geaendert(s); };
   PageControl1.OnChange = [this](TObject* s) { PageControl1Change(s); };
   Timer1.OnTimer = [this](TObject* s) { Timer1Timer(s); };
   if (EditionOptionen().boTastaturJog) {

@@ -52,7 +52,8 @@ void TForm1::NxtStepFraes() {
       return;
     }
     const bool boSpindelWarAn = MyMachine->iEchoAusgabe(cOutSpindel) == cHigh;
-    if (MyMachine->boMacheFahrt(areZiel, byTempoFuerSchritt(iArt), [this] { NxtStepFraes(); })) {
+    if (MyMachine->boMacheFahrt(areZiel, byTempoFuerSchritt(iArt), [this] { NxtStepFraes(); },
+                                MyProgramm->reVorschub())) {
       boFortsetzen_ = false;
       return;
     }
@@ -143,7 +144,7 @@ void TForm1::PauseEnde() {
 // warning, both reachable from inside a modal box) would restart the chain.
 void TForm1::ButtonStartClick(TObject* Sender) {
   if (boKetteLaeuft_ || MyMachine->iFahrzustand() != cKeineFahrt) return;
-  if (!boNotAusFrei() || !boFahrtErlaubt()) return;
+  if (!boGcodeLesbar() || !boNotAusFrei() || !boFahrtErlaubt()) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVmax), cXYZ)) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVarbeit), cXZ)) return;
   LoescheZeichnungS1();
@@ -276,6 +277,7 @@ uint32_t TForm1::lwEmulIntervall(const TEdit& edit) const {
 
 void TForm1::ButtonEmulClick(TObject* Sender) {
   if (MyMachine->iEmul != cMachEmul) {
+    if (!boGcodeLesbar()) return;
     LoescheZeichnungS1();
     MyProgramm->ResetProgramm(emulieren);
     Timer1.SetInterval(lwEmulIntervall(Edit35));

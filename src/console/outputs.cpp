@@ -84,4 +84,5 @@ void TForm1::EnableDisableOutput(TObject* Sender) {
   // Loading would clear the pin assignment under the move; saving waits with it.
   for (TControl* c : {&ButtonOeffnen, &ButtonSp, &ButtonUnter, &Button45, &Button46}) Setze(*c, boIdle, Sender);
   EditorKnoepfeFreigeben(boIdle && boKeineEmul);
+  ZeigeGcodeJobArt();
 }

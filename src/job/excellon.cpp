@@ -19,12 +19,7 @@ bool TFraesprogramm::boKommentarRegeln(const TZeile& z, TPunkt& areZiel, TBewega
   if (s[0] == 'M') {
     if (iX == 71) MMproExcellonUnit = creMilliTausendstel;
     if (iX != 30) return false;
-    // End of the drill data: the park program, to its end, in every mode.
-    const bool boOhneRelais = iJetztArt != fraesen;
-    ResetProgramm(NachPark);
-    boEndPark_ = true;
-    boParkOhneRelais_ = boOhneRelais;
-    NextMove(areZiel, iBewegart);
+    EndPark(areZiel, iBewegart);
     return true;
   }
   if (s[0] != 'T' || iJetztArt != fraesen || iX < 0 || iX >= ciWerkzeugZahl) return false;
@@ -34,6 +29,15 @@ bool TFraesprogramm::boKommentarRegeln(const TZeile& z, TPunkt& areZiel, TBewega
   }
   if (z.byZahlZahlen == 1) return boWerkzeugWechsel(areZiel, iBewegart, boNochmal);
   return false;
+}
+
+// End of the job: the park program, to its end, in every mode.
+void TFraesprogramm::EndPark(TPunkt& areZiel, TBewegart& iBewegart) {
+  const bool boOhneRelais = iJetztArt != fraesen;
+  ResetProgramm(NachPark);
+  boEndPark_ = true;
+  boParkOhneRelais_ = boOhneRelais;
+  NextMove(areZiel, iBewegart);
 }
 
 // T01C0.0236 gives "T01", two blanks and "0.0236".
@@ -102,6 +106,7 @@ void TFraesprogramm::WerkzeugFrage() {
     iAntwort = services_.dialogs->MessageDlg(s, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel);
   if (iAntwort != TModalResult::mrYes && iAntwort != TModalResult::mrNo) {
     byAktuelleWiederholung = static_cast<uint8_t>(iWiederholungen() + 1);
+    boGAbbruch_ = true;  // a G-code job has no passes to run out
     return;
   }
   if (iAntwort == TModalResult::mrNo) boWerkzeugBleibt = true;

@@ -50,6 +50,7 @@ void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
   boEndPark_ = false;
   boParkOhneRelais_ = false;
   pOptionen_ = &EditionOptionen();
+  if (iArt == fraesen || iArt == emulieren || iArt == Vorschau) LadeGcode();
   // Without InitRelais at Start, every reset takes the wishes from the two
   // software switches.
   if (!pOptionen_->boInitRelais) {
@@ -70,6 +71,7 @@ void TFraesprogramm::InitRelais() {
 // (a search that was stopped must not set Z from the height it stopped at), or
 // the rapid to X/Y 0.
 void TFraesprogramm::MoveBack() {
+  if (boIstGcode_) GcodeZurueck();
   boZeileBeendet = false;
   iIstHoehe = BinVariabel;
   if (!boIstExcellon) return;
@@ -90,6 +92,7 @@ uint8_t TFraesprogramm::byProzentFertig() {
   // A finished job shows 100, also in the emulation, whose formula ignores the
   // pass that has just run out and would fall back to line 0.
   const bool boJob = iJetztArt == fraesen || iJetztArt == emulieren || iJetztArt == Vorschau;
+  if (boJob && boIstGcode_ && !boEndPark_) return byGcodeProzent();
   if (boEndPark_ || (boJob && byAktuelleWiederholung > iWiederholungen())) return 100;
   const int32_t n = oMyMemo.LineCount();
   if (n <= 0) return 0;
@@ -110,11 +113,15 @@ uint8_t TFraesprogramm::byProzentFertig() {
 }
 
 void TFraesprogramm::NextMove(TPunkt& areZiel, TBewegart& iBewegart) {
+  reVorschub_ = 0;
   switch (iJetztArt) {
     case fraesen:
     case emulieren:
     case Vorschau:
-      JobSchritt(areZiel, iBewegart);
+      if (boIstGcode_)
+        GcodeSchritt(areZiel, iBewegart);
+      else
+        JobSchritt(areZiel, iBewegart);
       break;
     default:
       OperationSchritt(areZiel, iBewegart);

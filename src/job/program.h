@@ -4,9 +4,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "job/gcode.h"
 #include "job/jobhost.h"
 #include "machine/host.h"
 #include "machine/types.h"
@@ -86,6 +88,15 @@ class TFraesprogramm : public IEmulationProgramm {
   uint8_t byProzentFertig() override;
   void ResetFuerFraesen() override { ResetProgramm(fraesen); }
 
+  // G-code jobs (gcode_lauf.cpp). The job text is read again only when it or
+  // the machine limits the reader uses have changed since the last reset.
+  bool boIstGcodeJob() const { return boIstGcode_; }
+  // The refusal naming the line (empty: readable), and the notes of the load.
+  const std::string& sGcodeFehler() const;
+  const std::string& sGcodeHinweis() const;
+  // Feed of the step just handed out, mm/s; 0: the machine's working speed.
+  double reVorschub() const { return reVorschub_; }
+
  private:
   IJobMaschine& maschine_;
   TServices& services_;
@@ -98,8 +109,33 @@ class TFraesprogramm : public IEmulationProgramm {
   // Length of the current line, for the offset bookkeeping of the preview.
   int32_t iZeilenLaenge_ = 0;
 
+  // G-code job: the steps read from the text, the key of the text and limits
+  // they were read with, the next step, the last motion handed out, the
+  // sub-step of a relay switch-off, the line last highlighted, and the place
+  // of the last target (the preview moves no machine).
+  std::shared_ptr<const TGcodeJob> gcode_;
+  uint64_t lwGcodeSchluessel_ = 0;
+  bool boIstGcode_ = false;
+  size_t iGSchritt_ = 0;
+  size_t iGLetzter_ = 0;
+  bool boGBewegung_ = false;
+  bool boGAbbruch_ = false;
+  int32_t iGMarkiert_ = -1;
+  TPunkt areGPos_{};
+  bool boGPos_ = false;
+  double reVorschub_ = 0;
+
   // program.cpp
   int iWiederholungen() const;
+  // gcode_lauf.cpp
+  void LadeGcode();
+  void GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  void GcodeZiel(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart);
+  bool boGcodeHalt(TPunkt& areZiel, TBewegart& iBewegart);
+  bool boGcodeWerkzeug(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart, bool& boWeiter);
+  void GcodeZeile(int32_t iZeile);
+  void GcodeZurueck();
+  uint8_t byGcodeProzent() const;
   // hpgl.cpp: the line loop and its steps
   void JobSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   void NaechsteZeile();
@@ -124,6 +160,7 @@ class TFraesprogramm : public IEmulationProgramm {
   bool boWerkzeugWechsel(TPunkt& areZiel, TBewegart& iBewegart, bool& boNochmal);
   void WerkzeugFrage();
   void UnterProgramm(TProgrammArt iArt, TPunkt& areZiel, TBewegart& iBewegart);
+  void EndPark(TPunkt& areZiel, TBewegart& iBewegart);
   // operations.cpp
   void OperationSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   void ReferenzSchritt(TPunkt& areZiel, TBewegart& iBewegart);

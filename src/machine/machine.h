@@ -48,6 +48,7 @@ class TMachine {
   bool boPosAnders = false;
   TPunkt areSpielFahrt{};
   uint8_t bySpielGeschwindigkeit = 0;
+  double reSpielVorschub = 0;  // the feed of the move waiting behind its backlash move
   TErgebnis prSpielErgebnis = LeerProc;
   bool boSpielFahrt = false;
   std::string sSollEmpf;    // at most 13 tags
@@ -96,7 +97,8 @@ class TMachine {
   // paramtest.cpp
   bool boTesteParameter(TTemposet seTempo, TRichtungSet seRichtung);
   // moves.cpp
-  bool boMacheFahrt(const TPunkt& areZiel, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis);
+  // reVorschub (mm/s, 0: none) caps the working speeds of a G-code cut.
+  bool boMacheFahrt(const TPunkt& areZiel, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis, double reVorschub = 0);
   void SpielEnde();
   // protocol.cpp
   bool boBrecheFahrtAb(TErgebnis prMyErgebnis);

@@ -183,6 +183,41 @@ const TMeldung atMeldungen[] = {
      ". The axis was stopped after its whole travel. Position lost, check the switch and home the machine."},
     {&Message47, "Der Not-Aus-Kreis ist noch offen. Erst schließen, dann Start drücken.",
      "The emergency circuit is still open. Close it first, then press Start."},
+    // G-code jobs: the line prefix of every refusal and note, the refusals,
+    // the notes, the program-stop prompt and the main tab's "does not apply".
+    {&Message85, "G-Code, Zeile ", "G-code, line "},
+    {&Message86, "Die Zeile kann nicht gelesen werden. Nichts wurde gestartet.",
+     "The line cannot be read. Nothing was started."},
+    {&Message87, "Eine Zahl passt nicht (zu groß, kein Wert oder zu viele Schritte). Nichts wurde gestartet.",
+     "A number does not fit (too large, no value or too many steps). Nothing was started."},
+    {&Message88, "Nicht unterstütztes Wort: ", "Unsupported word: "},
+    {&Message89, "Der Bogenradius passt nicht zum Endpunkt (mehr als 0,01 mm). Nichts wurde gestartet.",
+     "The arc radius does not match its end point (more than 0.01 mm). Nothing was started."},
+    {&Message90, "Die Bewegung geht über den Verfahrweg der Maschine hinaus. Nichts wurde gestartet.",
+     "The move goes beyond the machine's travel. Nothing was started."},
+    {&Message91, "Nur die XY-Ebene (G17) wird unterstützt. Nichts wurde gestartet.",
+     "Only the XY plane (G17) is supported. Nothing was started."},
+    {&Message92,
+     "Benannte Parameter, Unterprogramme und Schleifen werden nicht unterstützt. Nichts wurde gestartet.",
+     "Named parameters, subroutines and loops are not supported. Nothing was started."},
+    {&Message93, "G28 fährt zur Parkposition, aber es ist keine gespeichert. Nichts wurde gestartet.",
+     "G28 goes to the park position, but none is stored. Nothing was started."},
+    {&Message94,
+     "Maschinenkoordinaten (G53) und weitere Nullpunkte (G55 bis G59) werden nicht unterstützt. Nichts wurde "
+     "gestartet.",
+     "Machine coordinates (G53) and further work offsets (G55 to G59) are not supported. Nothing was started."},
+    {&Message95,
+     "Die Position ist hier nicht bekannt (relative Bewegung, Bogen oder Bohrzyklus vor einer absoluten "
+     "Position). Nichts wurde gestartet.",
+     "The position is not known here (a relative move, arc or drilling cycle before an absolute position). "
+     "Nothing was started."},
+    {&Message96, "Der Vorschub F ist höher als die Fräsgeschwindigkeit; gefräst wird mit der Fräsgeschwindigkeit.",
+     "The feed F is above the milling speed; the job cuts at the milling speed."},
+    {&Message97, "Programmhalt (M0/M1). Weiter mit Ja, Abbruch mit Nein.",
+     "Program stop (M0/M1). Yes continues, No ends the job."},
+    {&Message98, "gilt nicht (G-Code)", "n/a (G-code)"},
+    {&Message99, "G54 wird als der gespeicherte Nullpunkt genommen.",
+     "G54 is taken as the stored zero point."},
 };
 
 }  // namespace
@@ -277,6 +312,21 @@ std::string Message83;
 std::string Message46;
 std::string Message46a;
 std::string Message47;
+std::string Message85;
+std::string Message86;
+std::string Message87;
+std::string Message88;
+std::string Message89;
+std::string Message90;
+std::string Message91;
+std::string Message92;
+std::string Message93;
+std::string Message94;
+std::string Message95;
+std::string Message96;
+std::string Message97;
+std::string Message98;
+std::string Message99;
 
 namespace {
 tLanguage iSpracheJetzt = cDeutsch;

@@ -92,3 +92,19 @@ extern std::string Message83;  // slots not drilled, tool without diameter
 extern std::string Message46;  // reference switch not found: the axis letter follows
 extern std::string Message46a; // ... and the rest of that message
 extern std::string Message47;  // the emergency circuit is still open: nothing starts
+// G-code jobs: line prefix, refusals 86..95, notes 96 and 99, stop prompt 97, main tab 98.
+extern std::string Message85;
+extern std::string Message86;
+extern std::string Message87;
+extern std::string Message88;
+extern std::string Message89;
+extern std::string Message90;
+extern std::string Message91;
+extern std::string Message92;
+extern std::string Message93;
+extern std::string Message94;
+extern std::string Message95;
+extern std::string Message96;
+extern std::string Message97;
+extern std::string Message98;
+extern std::string Message99;

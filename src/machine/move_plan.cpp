@@ -16,13 +16,18 @@ namespace {
 bool boEndlich(double re) { return std::isfinite(re); }
 
 // Step 10: the time the move takes at the speeds of its code, s.
-double reFahrzeit(const TPunkt& d, uint8_t byCode, const TAchsParameter& P) {
+double reFahrzeit(const TPunkt& d, uint8_t byCode, const TAchsParameter& P, double reVorschub) {
   if (byCode == cEditVarbeit) {
     // The path in the X/Y plane runs at X's milling speed, Z at Z's drilling speed;
-    // A follows and does not count.
+    // A follows and does not count. A feed below either speed slows that part.
+    double reVXY = P[0][cEditVarbeit], reVZ = P[2][cEditVarbeit];
+    if (reVorschub > 0) {
+      reVXY = std::fmin(reVXY, reVorschub);
+      reVZ = std::fmin(reVZ, reVorschub);
+    }
     const double reWeg = std::sqrt(d[0] * d[0] + d[1] * d[1]);
-    const double reXY = reWeg != 0 ? reWeg / P[0][cEditVarbeit] : 0;
-    const double reZ = d[2] != 0 ? std::fabs(d[2]) / P[2][cEditVarbeit] : 0;
+    const double reXY = reWeg != 0 ? reWeg / reVXY : 0;
+    const double reZ = d[2] != 0 ? std::fabs(d[2]) / reVZ : 0;
     const double reZeit = reXY > reZ ? reXY : reZ;
     if (reZeit > 0 || d[3] == 0) return reZeit;
     // A alone (also its backlash move): timed by its own working speed, or by
@@ -179,13 +184,14 @@ std::array<uint8_t, cMotorZahl> FahrtReihenfolge(const std::array<int32_t, cMoto
   return by;
 }
 
-bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsParameter& P, TFahrtPlan& plan) {
+bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsParameter& P, TFahrtPlan& plan,
+                   double reVorschub) {
   const bool boEndlos = boEndlosCode(byCode);
   uint32_t lwN = static_cast<uint32_t>(std::abs(plan.aloSchritte[plan.byFahrtInKoord[0]]));
   if (lwN == 0) return false;
 
   // Move time; a speed of 0 gives none and the move is refused.
-  plan.reZeit = reFahrzeit(d, byCode, P);
+  plan.reZeit = reFahrzeit(d, byCode, P, reVorschub);
   if (!(plan.reZeit > 0) || !boEndlich(plan.reZeit)) return false;
   // The leading axis never steps faster than 23076 steps/s (520 ticks): a
   // faster request, which the parameter test does not cover for every axis and

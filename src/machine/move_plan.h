@@ -59,8 +59,10 @@ std::array<uint8_t, cMotorZahl> FahrtReihenfolge(const std::array<int32_t, cMoto
 // Steps 10 to 16 of a move: time, acceleration, dividers, endless stretch,
 // interrupts, ramp and skip value. byCode is the code after 18/19 became 13/4;
 // d and plan.aloSchritte are scaled for an endless move. False when the move
-// has no usable time or the box could not run it.
-bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsParameter& P, TFahrtPlan& plan);
+// has no usable time or the box could not run it. reVorschub (mm/s, 0: none)
+// caps the working speeds of code 13: a G-code feed below the milling speed.
+bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsParameter& P, TFahrtPlan& plan,
+                   double reVorschub = 0);
 
 // The command text "P..." with acTakt[i] the upper-case step letter of axis i.
 std::string sFahrBefehl(const TFahrtPlan& plan, const std::array<char, cMotorZahl>& acTakt);

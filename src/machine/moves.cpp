@@ -122,7 +122,7 @@ bool boStarteWarten(TMachine& m, double reSekunden) {
 // against its slack, the backlash move in front of the requested one.
 // False: a count does not fit the command, or no axis has a step.
 bool boPlaneSchritte(TMachine& m, const TPunkt& areZiel, uint8_t byGeschwindigkeit, const TErgebnis& prMyErgebnis,
-                     TPunkt& d, TFahrtPlan& plan) {
+                     double reVorschub, TPunkt& d, TFahrtPlan& plan) {
   m.boSpielFahrt = false;
   const auto boOhneTakt = OhneTakt(m);
   if (!boSchritteVon(d, m.areMotorParameter, boOhneTakt, plan.aloSchritte)) return false;
@@ -132,6 +132,7 @@ bool boPlaneSchritte(TMachine& m, const TPunkt& areZiel, uint8_t byGeschwindigke
     m.boSpielFahrt = true;
     m.areSpielFahrt = areZiel;
     m.bySpielGeschwindigkeit = byGeschwindigkeit;
+    m.reSpielVorschub = reVorschub;
     m.prSpielErgebnis = prMyErgebnis;
     d = SpielWeg(m, plan.aloSchritte, boSpiel);
     m.prErgebnis = [&m] { m.SpielEnde(); };
@@ -177,7 +178,8 @@ bool boVerwirfFahrt(TMachine& m, const TErgebnis& prMyErgebnis) {
 
 }  // namespace
 
-bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis) {
+bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis,
+                            double reVorschub) {
   const TPunkt areZiel = areZielIn;  // the caller's point may be one of our own fields
   // A running wait counts as a step under way: a move started now would have
   // its end procedure called when the wait ends.
@@ -198,11 +200,12 @@ bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, 
 
   TPunkt d = RelativZiel(*this, areZiel, byGeschwindigkeit);
   TFahrtPlan plan;
-  if (!boPlaneSchritte(*this, areZiel, byGeschwindigkeit, prMyErgebnis, d, plan)) {
+  if (!boPlaneSchritte(*this, areZiel, byGeschwindigkeit, prMyErgebnis, reVorschub, d, plan)) {
     return boVerwirfFahrt(*this, prMyErgebnis);
   }
   const uint8_t byCode = byZeitCode(byGeschwindigkeit);
-  if (!boPlaneZeiten(d, byCode, boSpielFahrt, areMotorParameter, plan)) return boVerwirfFahrt(*this, prMyErgebnis);
+  if (!boPlaneZeiten(d, byCode, boSpielFahrt, areMotorParameter, plan, reVorschub))
+    return boVerwirfFahrt(*this, prMyErgebnis);
   return boQueueFahrt(*this, plan, byCode, d) || boVerwirfFahrt(*this, prMyErgebnis);
 }
 
@@ -210,8 +213,9 @@ void TMachine::SpielEnde() {
   // Copies: boMacheFahrt writes these fields again when it plans.
   const TPunkt areZiel = areSpielFahrt;
   const uint8_t byCode = bySpielGeschwindigkeit;
+  const double reVorschub = reSpielVorschub;
   const TErgebnis pr = prSpielErgebnis;
   // A requested move that cannot be sent ends the step as a false result ends
   // it for a caller that chains steps: its end procedure runs, the chain goes on.
-  if (!boMacheFahrt(areZiel, byCode, pr)) pr();
+  if (!boMacheFahrt(areZiel, byCode, pr, reVorschub)) pr();
 }

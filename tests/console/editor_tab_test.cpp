@@ -15,7 +15,7 @@ TEST_F(Fenster, OpenLoadsEditorAndJobAndShowsTheNameWithoutPath) {
   form->ButtonladeProgramm.Click();
   ASSERT_EQ(dialogs.aOpenRequests.size(), 1u);
   EXPECT_EQ(dialogs.aOpenRequests[0].sFilter,
-            "HPGL Dateien, Excellon Dateien|*.plt;*.exc|Textdateien|*.txt"
+            "HPGL Dateien, Excellon Dateien|*.plt;*.exc|G-Code Dateien|*.nc;*.ngc;*.gcode;*.tap|Textdateien|*.txt"
             "|Dateien anderer Programme|*.plt;*.hpgl;*.hpg;*.drl;*.exc;*.nc;*.gcode|Alle Dateien|*");
   EXPECT_EQ(form->Label45.Caption(), "teil.plt");
   EXPECT_EQ(form->Filename, Pfad("teil.plt"));

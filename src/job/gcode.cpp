@@ -1,0 +1,404 @@
+// The G-code reader: recognition, the modes of a line and the steps they give.
+// Arcs and drilling cycles are gcode_bahn.cpp.
+#include "job/gcode.h"
+
+#include <cmath>
+#include <limits>
+
+#include "job/gcode_intern.h"
+#include "machine/messages.h"
+
+namespace {
+
+constexpr double creZoll = 25.4;
+constexpr double creEps = 1e-6;  // mm: rounding of the travel check
+// An integer dwell P of this or more is in milliseconds (the controller dialect
+// that counts P in ms writes whole numbers like P500), below it in seconds (the
+// hobby dialect: "G4 P2  ( let spindle get to speed )").
+constexpr double creDwellMsAb = 100;
+
+bool boLeer(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+char Gross(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The first character of a command line, past blanks and comments; 0 when the
+// line holds none.
+size_t iBefehlsAnfang(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (boLeer(s[i]) || s[i] == '%') {
+      ++i;
+    } else if (s[i] == '(') {
+      const size_t e = s.find(')', i);
+      if (e == std::string_view::npos) return std::string_view::npos;
+      i = e + 1;
+    } else if (s[i] == ';') {
+      return std::string_view::npos;
+    } else {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool boHatM6(std::string_view s) {
+  for (size_t i = 0; i + 1 < s.size(); ++i) {
+    if (Gross(s[i]) != 'M') continue;
+    size_t j = i + 1;
+    while (j < s.size() && s[j] == '0') ++j;
+    if (j < s.size() && s[j] == '6' && (j + 1 >= s.size() || s[j + 1] < '0' || s[j + 1] > '9')) return true;
+  }
+  return false;
+}
+
+std::string sGrundText(const TGFehlerMeldung& f) {
+  switch (f.iGrund) {
+    case TGGrund::unlesbar: return Message86;
+    case TGGrund::zahl: return Message87;
+    case TGGrund::wort: return Message88 + f.sWort;
+    case TGGrund::benannt: return Message92;
+    case TGGrund::radius: return Message89;
+    case TGGrund::weg: return Message90;
+    case TGGrund::ebene: return Message91;
+    case TGGrund::park: return Message93;
+    case TGGrund::koordinaten: return Message94;
+    case TGGrund::unbekannt: return Message95;
+  }
+  return Message86;
+}
+
+// "T01", and with a diameter found in the comment "T01  0.8": a number after
+// "D=", "DIA" or "Ø", or a number followed by "mm".
+std::string sWerkzeugText(int n, const std::string& sKommentar) {
+  std::string s = "T";
+  if (n < 10) s += '0';
+  s += std::to_string(n);
+  std::string k;
+  for (char c : sKommentar) k += Gross(c);
+  auto zahlAb = [&](size_t i) {
+    while (i < k.size() && (k[i] == ' ' || k[i] == '=' || k[i] == ':')) ++i;
+    size_t j = i;
+    while (j < k.size() && ((k[j] >= '0' && k[j] <= '9') || k[j] == '.')) ++j;
+    return k.substr(i, j - i);
+  };
+  std::string sDurchmesser;
+  for (const char* sMarke : {"DIAMETER", "DIA", "D=", "\xC3\x98"}) {
+    const size_t i = k.find(sMarke);
+    if (i != std::string::npos) sDurchmesser = zahlAb(i + std::string_view(sMarke).size());
+    if (!sDurchmesser.empty()) break;
+  }
+  if (sDurchmesser.empty()) {
+    const size_t iMm = k.find("MM");
+    if (iMm != std::string::npos) {
+      size_t i = iMm;
+      while (i > 0 && k[i - 1] == ' ') --i;
+      size_t j = i;
+      while (j > 0 && ((k[j - 1] >= '0' && k[j - 1] <= '9') || k[j - 1] == '.')) --j;
+      sDurchmesser = k.substr(j, i - j);
+    }
+  }
+  if (!sDurchmesser.empty() && sDurchmesser != ".") s += "  " + sDurchmesser;
+  return s;
+}
+
+}  // namespace
+
+bool boIstGcode(const TZeilenQuelle& Zeile, int32_t iZeilen) {
+  for (int32_t n = 0; n < iZeilen; ++n) {
+    const std::string_view s = Zeile(n);
+    const size_t i = iBefehlsAnfang(s);
+    if (i == std::string_view::npos) continue;
+    const char c = Gross(s[i]);
+    const bool boZahl = i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '9';
+    if (c == '#' && boZahl) return true;
+    if (!boZahl) return false;
+    if (c == 'N' || c == 'G') return true;
+    if (c == 'M') {
+      // M0 to M9 (also written M03); M30, M48, M71, M72 begin or end drill files.
+      size_t j = i + 1;
+      while (j < s.size() && s[j] == '0') ++j;
+      return j == s.size() || s[j] < '0' || s[j] > '9' || j + 1 == s.size() || s[j + 1] < '0' || s[j + 1] > '9';
+    }
+    if (c == 'T') return boHatM6(s);
+    return false;
+  }
+  return false;
+}
+
+TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job)
+    : g_(grenzen), job_(job), aParameter_(ciGParameterZahl, std::numeric_limits<double>::quiet_NaN()) {
+  z_Pos_ = g_.reSicherHoehe;
+  byBekannt_ = cbyGZ;
+  areMin_ = {0, 0, std::fmin(0, z_Pos_)};
+  areMax_ = {0, 0, std::fmax(0, z_Pos_)};
+  for (int n = 0; n < static_cast<int>(job_.asWerkzeug.size()); ++n) job_.asWerkzeug[n] = sWerkzeugText(n, "");
+}
+
+bool TGLeser::boImWeg(int a, double v) {
+  areMin_[a] = std::fmin(areMin_[a], v);
+  areMax_[a] = std::fmax(areMax_[a], v);
+  // The zero lies within the travel, so a job that spans more than the travel
+  // (the zero included) cannot fit wherever the zero is.
+  return !(g_.areWeg[a] > 0) || areMax_[a] - areMin_[a] <= g_.areWeg[a] + creEps;
+}
+
+bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
+                        TGFehlerMeldung& f) {
+  const double av[3] = {x, y, z};
+  for (int a = 0; a < 3; ++a) {
+    if ((byAchsen & (1 << a)) && !boImWeg(a, av[a])) {
+      f = {TGGrund::weg, ""};
+      return false;
+    }
+  }
+  if (job_.aSchritte.size() >= ciGcodeMaxSchritte) {
+    f = {TGGrund::zahl, ""};
+    return false;
+  }
+  TGSchritt s;
+  s.x = x;
+  s.y = y;
+  s.z = z;
+  s.reWert = reWert;
+  s.iZeile = iZeile_;
+  s.iArt = iArt;
+  s.byAchsen = byAchsen;
+  s.byRelais = byRelais_;
+  s.boZyklus = boZyklus;
+  job_.aSchritte.push_back(s);
+  return true;
+}
+
+bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde) {
+  iZeile_ = iZeile;
+  LeseGZeile(s, aParameter_, z_);
+  switch (z_.iFehler) {
+    case TGFehler::keiner: break;
+    case TGFehler::unlesbar: f = {TGGrund::unlesbar, ""}; return false;
+    case TGFehler::zahl: f = {TGGrund::zahl, ""}; return false;
+    case TGFehler::wort: f = {TGGrund::wort, z_.sWort}; return false;
+    case TGFehler::benannt: f = {TGGrund::benannt, z_.sWort}; return false;
+  }
+  if (!z_.sKommentar.empty()) sLetzterKommentar_ = z_.sKommentar;
+  if (z_.boNurKommentar()) return true;
+  if (!boCodes(f, boEnde)) return false;
+  // Only the letters of the dialect; every other one stops the load.
+  for (int k = 0; k < 26; ++k) {
+    if (!z_.boDa[k]) continue;
+    const char c = static_cast<char>('A' + k);
+    if (std::string_view("NTFSXYZIJRPQ").find(c) == std::string_view::npos) {
+      f = {TGGrund::wort, std::string(1, c)};
+      return false;
+    }
+  }
+  return true;
+}
+
+// Seconds of a dwell word: S always, P by the rule above.
+double TGLeser::reSekunden(char c) const {
+  const double re = z_.re(c);
+  if (c == 'P' && !z_.boPunkt[c - 'A'] && re >= creDwellMsAb) return re / 1000;
+  return re;
+}
+
+void TGLeser::Werkzeugwechsel() {
+  if (iWerkzeug_ >= 0) job_.asWerkzeug[iWerkzeug_] = sWerkzeugText(iWerkzeug_, sLetzterKommentar_);
+}
+
+// The words of a line in the order a controller carries them out: feed, tool,
+// tool change, spindle, coolant, dwell, plane, units, distance modes, retract
+// mode, G28, the motion, and last the stops.
+bool TGLeser::boCodes(TGFehlerMeldung& f, bool& boEnde) {
+  // The unit first: it applies to the feed of the same line.
+  for (int k = 0; k < z_.iGZahl; ++k) {
+    if (z_.aiG[k] == 200) reEinheit_ = creZoll;
+    if (z_.aiG[k] == 210) reEinheit_ = 1;
+  }
+  if (z_.boHat('F')) {
+    if (z_.re('F') < 0) {
+      f = {TGGrund::zahl, ""};
+      return false;
+    }
+    reVorschub_ = z_.re('F') * reEinheit_ / 60;
+    if (g_.reFraesMax > 0 && reVorschub_ > g_.reFraesMax && !boVorschubGemeldet_) {
+      boVorschubGemeldet_ = true;
+      job_.sHinweis += Message85 + std::to_string(iZeile_ + 1) + ": " + Message96 + "\r\n";
+    }
+  }
+  if (z_.boHat('T')) {
+    const double re = z_.re('T');
+    if (re != std::floor(re) || re < 0 || re >= static_cast<double>(job_.asWerkzeug.size())) {
+      f = {TGGrund::zahl, ""};
+      return false;
+    }
+    iWerkzeug_ = static_cast<int>(re);
+  }
+  bool boHalt = false, boPark = false, boDwell = false;
+  for (int k = 0; k < z_.iMZahl; ++k) {
+    switch (z_.aiM[k]) {
+      case 0: case 10: boHalt = true; break;
+      case 20: case 300: boEnde = true; break;
+      case 30: case 40: byRelais_ |= cbyGSpindel; break;
+      case 50: byRelais_ &= static_cast<uint8_t>(~cbyGSpindel); break;
+      case 60:
+        if (iWerkzeug_ < 0) {
+          f = {TGGrund::unbekannt, ""};
+          return false;
+        }
+        Werkzeugwechsel();
+        if (!boSchritt(TGArt::Werkzeug, x_, y_, z_Pos_, 0, static_cast<float>(iWerkzeug_), false, f)) return false;
+        // Park and measuring leave the tool elsewhere; from the safety height on,
+        // only what the file gives is known.
+        byBekannt_ = cbyGZ;
+        z_Pos_ = g_.reSicherHoehe;
+        if (!boSchritt(TGArt::Eil, x_, y_, z_Pos_, cbyGZ, 0, false, f)) return false;
+        break;
+      case 70: case 80: byRelais_ |= cbyGKuehl; break;
+      case 90: byRelais_ &= static_cast<uint8_t>(~cbyGKuehl); break;
+      default:
+        f = {TGGrund::wort, "M" + std::to_string(z_.aiM[k] / 10) +
+                                (z_.aiM[k] % 10 ? "." + std::to_string(z_.aiM[k] % 10) : "")};
+        if (z_.aiM[k] == 980 || z_.aiM[k] == 990) f = {TGGrund::benannt, ""};
+        return false;
+    }
+  }
+  int iNeueBewegung = -2;
+  for (int k = 0; k < z_.iGZahl; ++k) {
+    const int32_t g = z_.aiG[k];
+    switch (g) {
+      case 0: case 10: case 20: case 30: case 810: case 820: case 830:
+        iNeueBewegung = g / 10;
+        break;
+      case 800: iNeueBewegung = -1; break;
+      case 40: boDwell = true; break;
+      case 170: break;
+      case 180: case 190: f = {TGGrund::ebene, ""}; return false;
+      case 200: case 210: break;
+      case 900: boRelativ_ = false; break;
+      case 910: boRelativ_ = true; break;
+      case 901: boBogenRelativ_ = false; break;
+      case 911: boBogenRelativ_ = true; break;
+      case 940: break;
+      // Cutter and length compensation off, exact stop and path blending: each
+      // move here ends at its point, so these change nothing.
+      case 400: case 490: case 610: case 611: case 640: break;
+      case 980: boRueckInitial_ = true; break;
+      case 990: boRueckInitial_ = false; break;
+      case 280: boPark = true; break;
+      case 540:
+        if (!boG54Gemeldet_) {
+          boG54Gemeldet_ = true;
+          job_.sHinweis += Message85 + std::to_string(iZeile_ + 1) + ": " + Message99 + "\r\n";
+        }
+        break;
+      case 530: case 550: case 560: case 570: case 580: case 590: case 591: case 592: case 593:
+        f = {TGGrund::koordinaten, ""};
+        return false;
+      default:
+        f = {TGGrund::wort, "G" + std::to_string(g / 10) + (g % 10 ? "." + std::to_string(g % 10) : "")};
+        return false;
+    }
+  }
+  if (boDwell) {
+    if (!g_.boWarten) {
+      f = {TGGrund::wort, "G4"};
+      return false;
+    }
+    const char c = z_.boHat('P') ? 'P' : 'S';
+    const double re = z_.boHat(c) ? reSekunden(c) : 0;
+    if (!boSchritt(TGArt::Warte, x_, y_, z_Pos_, 0, static_cast<float>(re), false, f)) return false;
+  }
+  if (boPark) {
+    if (!g_.boParkGesetzt) {
+      f = {TGGrund::park, ""};
+      return false;
+    }
+    // Axis words name a point passed on the way, as controllers take them.
+    double x, y, z;
+    uint8_t by = 0;
+    if (!boZiel(x, y, z, by, f)) return false;
+    if (by != 0 && !boSchritt(TGArt::Eil, x, y, z, byBekannt_, 0, false, f)) return false;
+    if (!boSchritt(TGArt::Park, x, y, z, 0, 0, false, f)) return false;
+    byBekannt_ = 0;
+  } else {
+    if (iNeueBewegung != -2) {
+      if (iNeueBewegung >= 81 && iBewegung_ < 81) boZyklusRZ_ = false;
+      iBewegung_ = iNeueBewegung;
+    }
+    if (!boBewegung(f)) return false;
+  }
+  if (boHalt && !boSchritt(TGArt::Halt, x_, y_, z_Pos_, 0, 0, false, f)) return false;
+  if (boEnde && !boSchritt(TGArt::Ende, x_, y_, z_Pos_, 0, 0, false, f)) return false;
+  return true;
+}
+
+// One axis word to its new coordinate; false when it is relative to an axis
+// whose place is not known.
+bool TGLeser::boAchse(char c, int a, double& v, TGFehlerMeldung& f) {
+  const double reWert = z_.re(c) * reEinheit_;
+  if (!boRelativ_) {
+    v = reWert;
+    return true;
+  }
+  if (!(byBekannt_ & (1 << a))) {
+    f = {TGGrund::unbekannt, ""};
+    return false;
+  }
+  v += reWert;
+  return true;
+}
+
+bool TGLeser::boZiel(double& x, double& y, double& z, uint8_t& byAchsen, TGFehlerMeldung& f) {
+  x = x_;
+  y = y_;
+  z = z_Pos_;
+  byAchsen = 0;
+  const char ac[3] = {'X', 'Y', 'Z'};
+  double* ap[3] = {&x, &y, &z};
+  for (int a = 0; a < 3; ++a) {
+    if (!z_.boHat(ac[a])) continue;
+    if (!boAchse(ac[a], a, *ap[a], f)) return false;
+    byAchsen |= static_cast<uint8_t>(1 << a);
+  }
+  return true;
+}
+
+bool TGLeser::boBewegung(TGFehlerMeldung& f) {
+  double x, y, z;
+  uint8_t byGegeben = 0;
+  if (!boZiel(x, y, z, byGegeben, f)) return false;
+  const bool boBogen = iBewegung_ == 2 || iBewegung_ == 3;
+  if (iBewegung_ >= 81) {
+    if (byGegeben == 0 && !z_.boHat('R')) return true;
+    return boZyklus(x, y, f);
+  }
+  if (byGegeben == 0 || iBewegung_ < 0) return true;
+  if (boBogen) return TGLeser::boBogen(iBewegung_ == 3, x, y, z, f);
+  const uint8_t byNeu = byBekannt_ | byGegeben;
+  const TGArt iArt = iBewegung_ == 0 ? TGArt::Eil : TGArt::Schnitt;
+  if (!boSchritt(iArt, x, y, z, byNeu, iBewegung_ == 0 ? 0 : static_cast<float>(reVorschub_), false, f))
+    return false;
+  x_ = x;
+  y_ = y;
+  z_Pos_ = z;
+  byBekannt_ = byNeu;
+  return true;
+}
+
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen) {
+  TGcodeJob job;
+  TGLeser leser(grenzen, job);
+  TGFehlerMeldung f{TGGrund::unlesbar, ""};
+  // Every job starts by lifting the tool to the safety height where it stands.
+  job.aSchritte.push_back(TGSchritt{0, 0, grenzen.reSicherHoehe, 0, 0, TGArt::Eil, cbyGZ, 0, false});
+  for (int32_t n = 0; n < iZeilen; ++n) {
+    bool boEnde = false;
+    if (!leser.boZeile(Zeile(n), n, f, boEnde)) {
+      job.sFehler = Message85 + std::to_string(n + 1) + ": " + sGrundText(f);
+      job.iFehlerZeile = n;
+      job.aSchritte.clear();
+      return job;
+    }
+    if (boEnde) break;
+  }
+  return job;
+}

@@ -1,0 +1,75 @@
+// G-code jobs: the reader turns the whole job text into a list of steps with
+// absolute targets in millimetres (arcs flattened, drilling cycles unrolled),
+// so that the interpreter hands them out one by one like the lines of an HPGL
+// job. The reader knows nothing of the window or the box: it gets the lines and
+// the machine's limits, and gives the steps or one message naming the line.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Line n of the job text (0-based), without its line break.
+using TZeilenQuelle = std::function<std::string_view(int32_t)>;
+
+// A text is a G-code job when its first command lines are G-code: the first
+// line that is not blank, "%" or a comment starts with N, G, "#n", one of M0
+// to M9 (not the drill-file codes M30, M48, M71, M72), or a T with M6 on the line.
+bool boIstGcode(const TZeilenQuelle& Zeile, int32_t iZeilen);
+
+// What the reader needs to know of the machine.
+struct TGcodeGrenzen {
+  std::array<double, 3> areWeg{};  // X, Y, Z travel, mm; 0: not checked
+  double reFraesMax = 0;           // milling speed X/Y, mm/s (a higher F is clamped; noted once)
+  double reSicherHoehe = 0;        // the safety height, where every job starts, mm
+  bool boParkGesetzt = false;      // G28 goes to the park position only when one is stored
+  bool boWarten = true;            // the edition has timed waits (G4, the G82 dwell)
+};
+
+enum class TGArt : uint8_t {
+  Eil,       // rapid move
+  Schnitt,   // working move at reWert mm/s (0: the machine's own speed)
+  Warte,     // dwell of reWert seconds
+  Halt,      // M0/M1: relays off, ask to continue
+  Werkzeug,  // M6 with tool reWert: the tool-change prompt and measuring
+  Park,      // G28: to the park position
+  Ende       // M2/M30: park and end
+};
+
+// Axes of a target the file has given; the others stay where the machine is
+// when the step runs (at the start X and Y, after a tool change or G28 all).
+enum : uint8_t { cbyGX = 1, cbyGY = 2, cbyGZ = 4, cbyGXYZ = 7 };
+// Relay wishes in force at a step.
+enum : uint8_t { cbyGSpindel = 1, cbyGKuehl = 2 };
+
+struct TGSchritt {
+  double x = 0, y = 0, z = 0;
+  float reWert = 0;
+  int32_t iZeile = 0;
+  TGArt iArt = TGArt::Eil;
+  uint8_t byAchsen = cbyGXYZ;
+  uint8_t byRelais = 0;
+  bool boZyklus = false;  // part of a drilling cycle: a pause repeats the whole cycle
+};
+
+struct TGcodeJob {
+  std::vector<TGSchritt> aSchritte;
+  // Empty when the file is readable; else the one message naming the line.
+  std::string sFehler;
+  int32_t iFehlerZeile = -1;
+  // Notes shown once on loading (a feed clamped, G54 taken as the stored zero).
+  std::string sHinweis;
+  // Tool-prompt text per tool number: "T01", with a diameter from a comment "T01  0.8".
+  std::array<std::string, 100> asWerkzeug;
+};
+
+// A file with more steps than this (after arcs are flattened) is refused.
+constexpr size_t ciGcodeMaxSchritte = 20000000;
+// No flattened piece lies further than this from its arc, mm.
+constexpr double creBogenToleranz = 0.005;
+// Start and end radius of an arc may differ by this much, mm.
+constexpr double creRadiusToleranz = 0.01;
+
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen);

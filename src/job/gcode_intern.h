@@ -1,0 +1,68 @@
+// The G-code reader's state between the files of the reader (gcode.cpp: the
+// line and its modes; gcode_bahn.cpp: arcs and drilling cycles).
+#pragma once
+#include <string>
+
+#include "job/gcode.h"
+#include "job/gcode_zeile.h"
+
+// Why a line is refused; each has its message text.
+enum class TGGrund : uint8_t {
+  unlesbar, zahl, wort, benannt, radius, weg, ebene, park, koordinaten, unbekannt
+};
+
+struct TGFehlerMeldung {
+  TGGrund iGrund;
+  std::string sWort;
+};
+
+class TGLeser {
+ public:
+  TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job);
+  // False with the reason when the line is refused; boEnde after M2/M30.
+  bool boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde);
+
+ private:
+  const TGcodeGrenzen& g_;
+  TGcodeJob& job_;
+  TGZeile z_;
+  std::vector<double> aParameter_;
+  int32_t iZeile_ = 0;
+
+  // Modes.
+  int iBewegung_ = 0;          // 0..3, 81..83, -1 after G80
+  double reEinheit_ = 1;       // mm per file unit: 1 or 25.4
+  bool boRelativ_ = false;     // G91
+  bool boBogenRelativ_ = true; // G91.1, the usual default
+  bool boRueckInitial_ = true; // G98
+  double reVorschub_ = 0;      // mm/s; 0: none given, the machine's own speed
+  bool boVorschubGemeldet_ = false;
+  bool boG54Gemeldet_ = false;
+  int iWerkzeug_ = -1;
+  uint8_t byRelais_ = 0;
+  std::string sLetzterKommentar_;
+
+  // Position as the file leaves it, and which axes are known.
+  double x_ = 0, y_ = 0, z_Pos_ = 0;
+  uint8_t byBekannt_ = 0;
+  // Extent of the job per axis, the zero and the start included.
+  std::array<double, 3> areMin_{}, areMax_{};
+
+  // Drilling cycle: retract level, bottom, peck, dwell, the Z it started from.
+  double reZyklusR_ = 0, reZyklusZ_ = 0, reZyklusQ_ = 0, reZyklusP_ = 0, reZyklusStart_ = 0;
+  bool boZyklusRZ_ = false;
+
+  bool boCodes(TGFehlerMeldung& f, bool& boEnde);
+  bool boBewegung(TGFehlerMeldung& f);
+  bool boZiel(double& x, double& y, double& z, uint8_t& byAchsen, TGFehlerMeldung& f);
+  bool boAchse(char c, int a, double& v, TGFehlerMeldung& f);
+  double reSekunden(char c) const;
+  void Werkzeugwechsel();
+  // Appends a step; false (reason set) beyond the travel or past the step limit.
+  bool boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
+                 TGFehlerMeldung& f);
+  bool boImWeg(int a, double v);
+  // gcode_bahn.cpp
+  bool boBogen(bool boGegenUhr, double x1, double y1, double z1, TGFehlerMeldung& f);
+  bool boZyklus(double x1, double y1, TGFehlerMeldung& f);
+};

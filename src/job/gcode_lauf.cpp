@@ -1,0 +1,210 @@
+// A G-code job in the interpreter: the steps the reader made are handed out
+// one per NextMove, with the relays synchronised before each motion, the
+// program stop and the tool change as prompts, and the end as a park.
+#include <cstring>
+
+#include "job/program.h"
+#include "machine/messages.h"
+#include "platform/edition_options.h"
+
+namespace {
+
+// FNV-1a over the job text and the limits the reader used: a change of either
+// reads the text again; the same text keeps the steps already read.
+class TSchluessel {
+ public:
+  void Dazu(std::string_view s) {
+    for (const char c : s) Byte(static_cast<uint8_t>(c));
+    Byte(0x0A);
+  }
+  void Dazu(double re) {
+    uint8_t ab[sizeof re];
+    std::memcpy(ab, &re, sizeof re);
+    for (uint8_t b : ab) Byte(b);
+  }
+  uint64_t lw() const { return lw_; }
+
+ private:
+  void Byte(uint8_t b) { lw_ = (lw_ ^ b) * 1099511628211ULL; }
+  uint64_t lw_ = 14695981039346656037ULL;
+};
+
+const std::string csLeer;
+
+}  // namespace
+
+const std::string& TFraesprogramm::sGcodeFehler() const {
+  return boIstGcode_ && gcode_ ? gcode_->sFehler : csLeer;
+}
+
+const std::string& TFraesprogramm::sGcodeHinweis() const {
+  return boIstGcode_ && gcode_ ? gcode_->sHinweis : csLeer;
+}
+
+void TFraesprogramm::LadeGcode() {
+  const TZeilenQuelle zeile = [this](int32_t n) { return oMyMemo.Line(n); };
+  const int32_t iZeilen = oMyMemo.LineCount();
+  boIstGcode_ = boIstGcode(zeile, iZeilen);
+  iGSchritt_ = 0;
+  iGLetzter_ = 0;
+  boGBewegung_ = false;
+  boGAbbruch_ = false;
+  iGMarkiert_ = -1;
+  // Not the position here: reading it acknowledges the display's change flag.
+  boGPos_ = false;
+  if (!boIstGcode_) return;
+  TGcodeGrenzen g;
+  for (int a = 0; a < 3; ++a) g.areWeg[a] = maschine_.reParameter(a, cEditAchse);
+  g.reFraesMax = maschine_.reParameter(0, cEditVarbeit);
+  g.reSicherHoehe = maschine_.reParameter(0, cEditHoeheTiefe);
+  const TPunkt park = maschine_.rParkPos();
+  g.boParkGesetzt = park[0] != 0 || park[1] != 0 || park[2] != 0;
+  g.boWarten = EditionOptionen().boWarten;
+  TSchluessel k;
+  for (int32_t n = 0; n < iZeilen; ++n) k.Dazu(zeile(n));
+  for (double re : {g.areWeg[0], g.areWeg[1], g.areWeg[2], g.reFraesMax, g.reSicherHoehe,
+                    g.boParkGesetzt ? 1.0 : 0.0, g.boWarten ? 1.0 : 0.0})
+    k.Dazu(re);
+  if (gcode_ && k.lw() == lwGcodeSchluessel_) return;
+  gcode_ = std::make_shared<const TGcodeJob>(LeseGcode(zeile, iZeilen, g));
+  lwGcodeSchluessel_ = k.lw();
+}
+
+uint8_t TFraesprogramm::byGcodeProzent() const {
+  if (!gcode_ || gcode_->aSchritte.empty()) return 0;
+  const size_t n = gcode_->aSchritte.size();
+  return static_cast<uint8_t>(std::min<size_t>(iGSchritt_, n) * 100 / n);
+}
+
+// The line of the step: the progress and, outside the preview, the highlight,
+// set once per line (an arc is many steps of one line).
+void TFraesprogramm::GcodeZeile(int32_t iZeile) {
+  loAktuellerIndex = iZeile;
+  if (iJetztArt == Vorschau || iZeile == iGMarkiert_) return;
+  iGMarkiert_ = iZeile;
+  loAktuellesByte = oMyMemo.LineStart(iZeile);
+  oMyMemo.Select(loAktuellesByte, static_cast<int32_t>(oMyMemo.Line(iZeile).size()));
+}
+
+// Axes the file has not given stay where the tool is: on the machine and in
+// the emulation that is the position, in the preview the last target.
+void TFraesprogramm::GcodeZiel(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart) {
+  if (!boGPos_) areGPos_ = maschine_.rPosition();
+  boGPos_ = true;
+  TPunkt p = iJetztArt == Vorschau ? areGPos_ : maschine_.rPosition();
+  p[3] = 0;
+  if (s.iArt == TGArt::Warte) {
+    p[3] = s.reWert;
+    iBewegart = cWarte;
+  } else {
+    if (s.byAchsen & cbyGX) p[0] = s.x;
+    if (s.byAchsen & cbyGY) p[1] = s.y;
+    if (s.byAchsen & cbyGZ) p[2] = s.z;
+    iBewegart = s.iArt == TGArt::Eil ? cSchnell : cFraes;
+    // The preview joins the holes of a drilling cycle, as for a drill file.
+    if (iJetztArt == Vorschau && s.boZyklus && iBewegart == cSchnell) iBewegart = cFraes;
+    reVorschub_ = s.iArt == TGArt::Schnitt ? s.reWert : 0;
+    areGPos_ = p;
+  }
+  areZiel = p;
+}
+
+// M0/M1 on the machine: relays off, then the prompt. False when it is done
+// (continue) or the job is to end.
+bool TFraesprogramm::boGcodeHalt(TPunkt& areZiel, TBewegart& iBewegart) {
+  if (boRelaisAus(areZiel, iBewegart)) return true;
+  TModalResult iAntwort = TModalResult::mrCancel;
+  if (services_.dialogs)
+    iAntwort = services_.dialogs->MessageDlg(Message97, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo);
+  if (iAntwort != TModalResult::mrYes) boGAbbruch_ = true;
+  return false;
+}
+
+// M6 on the machine: the spindle stops before the prompt (also for the first
+// tool, which is neither parked for nor measured), then the tool change of a
+// drill file. boWeiter: the change is done.
+bool TFraesprogramm::boGcodeWerkzeug(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart, bool& boWeiter) {
+  boWeiter = false;
+  if (byStepInZeile == 0 && !boHatWerkzeug && boRelaisAus(areZiel, iBewegart)) return true;
+  iX = static_cast<int32_t>(s.reWert);
+  asWerkzeug[iX] = gcode_->asWerkzeug[iX];
+  bool boNochmal = false;
+  if (boWerkzeugWechsel(areZiel, iBewegart, boNochmal)) return true;
+  if (!boNochmal) {
+    byStepInZeile = 0;
+    boWeiter = true;
+  }
+  return false;
+}
+
+void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  const TGcodeJob& job = *gcode_;
+  for (;;) {
+    if (!job.sFehler.empty() || boGAbbruch_ || iGSchritt_ >= job.aSchritte.size()) {
+      JobEnde(areZiel, iBewegart);
+      return;
+    }
+    const TGSchritt& s = job.aSchritte[iGSchritt_];
+    GcodeZeile(s.iZeile);
+    boSpindelSollAn = (s.byRelais & cbyGSpindel) || oMyMemo.boCheckBoxSpindel();
+    boKuehlSollAn = (s.byRelais & cbyGKuehl) || oMyMemo.boCheckBoxKuehlung();
+    const bool boMaschine = iJetztArt == fraesen;
+    switch (s.iArt) {
+      case TGArt::Eil:
+      case TGArt::Schnitt:
+      case TGArt::Warte:
+        if (boRelaisAbgleich(iBewegart)) {
+          areZiel = maschine_.rPosition();
+          areZiel[3] = 0;
+          return;
+        }
+        GcodeZiel(s, areZiel, iBewegart);
+        iGLetzter_ = iGSchritt_++;
+        boGBewegung_ = true;
+        return;
+      case TGArt::Halt:
+        boGBewegung_ = false;
+        if (boMaschine && boGcodeHalt(areZiel, iBewegart)) return;
+        ++iGSchritt_;
+        break;
+      case TGArt::Werkzeug: {
+        boGBewegung_ = false;
+        bool boWeiter = true;
+        if (boMaschine && boGcodeWerkzeug(s, areZiel, iBewegart, boWeiter)) return;
+        if (boWeiter) ++iGSchritt_;
+        break;
+      }
+      case TGArt::Park: {
+        boGBewegung_ = false;
+        // The park program in every mode, without relay steps outside a run.
+        const TProgrammArt iArt = iJetztArt;
+        boParkOhneRelais_ = !boMaschine;
+        iJetztArt = NachPark;
+        OperationSchritt(areZiel, iBewegart);
+        iJetztArt = iArt;
+        if (iBewegart != cfertig) {
+          if (iBewegart == cSchnell) areGPos_ = areZiel;
+          return;
+        }
+        byStepInZeile = 0;
+        ++iGSchritt_;
+        break;
+      }
+      case TGArt::Ende:
+        EndPark(areZiel, iBewegart);
+        return;
+    }
+  }
+}
+
+// Pause: the interrupted motion is handed out again (its target is absolute,
+// so the tool ends where the file wants it); inside a drilling cycle the whole
+// cycle of that line is repeated. A tool change goes on where it stood.
+void TFraesprogramm::GcodeZurueck() {
+  if (!gcode_ || !boGBewegung_ || iGLetzter_ >= gcode_->aSchritte.size()) return;
+  const auto& a = gcode_->aSchritte;
+  size_t i = iGLetzter_;
+  while (a[i].boZyklus && i > 0 && a[i - 1].boZyklus && a[i - 1].iZeile == a[i].iZeile) --i;
+  iGSchritt_ = i;
+  boGBewegung_ = false;
+}

@@ -1,0 +1,38 @@
+// The words of one G-code line: comments, numbers, numbered parameters and
+// bracketed expressions. Used by the G-code reader only.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TGFehler : uint8_t { keiner, unlesbar, zahl, wort, benannt };
+
+// Highest numbered parameter "#n".
+constexpr int ciGParameterZahl = 10000;
+// Largest value a word or parameter may hold (mm, inch, mm/min, s).
+constexpr double creGZahlGrenze = 1e6;
+
+struct TGZeile {
+  // G and M codes in tenths (G90.1 is 901), in the order written.
+  std::array<int32_t, 12> aiG{};
+  int iGZahl = 0;
+  std::array<int32_t, 6> aiM{};
+  int iMZahl = 0;
+  // Every other letter A..Z: given, value, written with a decimal point.
+  std::array<double, 26> areWert{};
+  std::array<bool, 26> boDa{};
+  std::array<bool, 26> boPunkt{};
+  std::string sKommentar;  // the line's comments, joined
+  TGFehler iFehler = TGFehler::keiner;
+  std::string sWort;       // the word an error names
+
+  bool boHat(char c) const { return boDa[c - 'A']; }
+  double re(char c) const { return areWert[c - 'A']; }
+  bool boNurKommentar() const;
+};
+
+// Reads line s into z; assignments "#n=value" go into aParameter at once (an
+// unset parameter is NaN). z.iFehler tells why a line cannot be taken.
+void LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z);
