@@ -5,7 +5,6 @@
 
 #include "job/program.h"
 #include "machine/messages.h"
-#include "platform/edition_options.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ void TFraesprogramm::LadeGcode() {
   g.reSicherHoehe = maschine_.reParameter(0, cEditHoeheTiefe);
   const TPunkt park = maschine_.rParkPos();
   g.boParkGesetzt = park[0] != 0 || park[1] != 0 || park[2] != 0;
-  g.boWarten = EditionOptionen().boWarten;
+  g.boWarten = pOptionen_->boWarten;
   TSchluessel k;
   for (int32_t n = 0; n < iZeilen; ++n) k.Dazu(zeile(n));
   for (double re : {g.areWeg[0], g.areWeg[1], g.areWeg[2], g.reFraesMax, g.reSicherHoehe,
