@@ -19,6 +19,7 @@
 
 #include "job/editor_file.h"
 #include "job/import.h"
+#include "job/gcode.h"
 #include "job/program.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -339,6 +340,8 @@ std::string sVorschau(TFraesprogramm& prog, TFuzzJobMaschine& mach, size_t iZeil
   iMax = 64 + 40L * static_cast<long>(iZeilen + 1) * 3;
   std::string sFehler;
   prog.ResetProgramm(Vorschau);
+  // A G-code job's steps are counted by its reader (an arc is many steps).
+  iMax = std::max<long>(iMax, 64 + 2 * static_cast<long>(prog.iGcodeSchritte()));
   if (!boLauf(prog, mach, iMax, sFehler)) return "preview did not end";
   if (!sFehler.empty()) return "preview: " + sFehler;
   return {};
@@ -395,6 +398,55 @@ std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge) {
   if (!sFehler.empty()) return "run: " + sFehler;
   const uint8_t by = prog.byProzentFertig();
   if (by > 100) return "progress over 100: " + std::to_string(by);
+  return {};
+}
+
+std::string FuzzGcode(const uint8_t* pDaten, size_t iLaenge) {
+  const std::string sText = "G21\n" + std::string(reinterpret_cast<const char*>(pDaten), iLaenge);
+  const std::vector<std::string> asZeilen = Zeilen(sText);
+  TGcodeGrenzen g;
+  g.areWeg = {400, 300, 100};
+  g.reFraesMax = 5;
+  g.reSicherHoehe = 10;
+  g.boParkGesetzt = true;
+  const TGcodeJob job =
+      LeseGcode([&](int32_t n) { return std::string_view(asZeilen[n]); }, static_cast<int32_t>(asZeilen.size()), g);
+  if (!job.sFehler.empty()) {
+    if (!job.aSchritte.empty()) return "refused job keeps steps";
+    if (job.sFehler.rfind(Message85, 0) != 0) return "refusal without its line: " + job.sFehler;
+    return {};
+  }
+  std::array<double, 3> areMin{0, 0, 0}, areMax{0, 0, 10};
+  for (const TGSchritt& s : job.aSchritte) {
+    const double av[3] = {s.x, s.y, s.z};
+    if (!std::isfinite(s.reWert) || s.reWert < 0) return "step value not finite";
+    for (int a = 0; a < 3; ++a) {
+      if (!(s.byAchsen & (1 << a))) continue;
+      if (!std::isfinite(av[a])) return "step target not finite";
+      areMin[a] = std::min(areMin[a], av[a]);
+      areMax[a] = std::max(areMax[a], av[a]);
+      if (areMax[a] - areMin[a] > g.areWeg[a] + 1e-6) return "step beyond the travel";
+    }
+  }
+  // The same text through the interpreter (its machine has no park position,
+  // so G28 is refused there): preview and run end.
+  TFuzzJobHost host;
+  host.asZeilen = asZeilen;
+  TFuzzJobMaschine mach;
+  for (int a = 0; a < 3; ++a) mach.par[a][cEditAchse] = g.areWeg[a];
+  mach.par[0][cEditVarbeit] = g.reFraesMax;
+  ScriptedDialogs dialogs;
+  dialogs.iDefaultAnswer = TModalResult::mrYes;
+  TServices services{nullptr, &dialogs, nullptr, nullptr};
+  TFraesprogramm prog(host, mach, services);
+  const long iMax = 200 + 40 * static_cast<long>(job.aSchritte.size());
+  std::string sFehler;
+  prog.ResetProgramm(Vorschau);
+  if (!boLauf(prog, mach, iMax, sFehler)) return "preview did not end";
+  if (!sFehler.empty()) return "preview: " + sFehler;
+  prog.ResetProgramm(fraesen);
+  if (!boLauf(prog, mach, iMax, sFehler)) return "run did not end";
+  if (!sFehler.empty()) return "run: " + sFehler;
   return {};
 }
 

@@ -25,6 +25,10 @@ std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge);
 // text needs no second conversion.
 std::string FuzzImport(const uint8_t* pDaten, size_t iLaenge);
 
+// A G-code job (the bytes after a "G21" line) through the reader, the preview
+// and a run on the machine; every step must be finite and inside the travel.
+std::string FuzzGcode(const uint8_t* pDaten, size_t iLaenge);
+
 // A settings file into the settings reader; what it accepted must save and
 // read back unchanged.
 std::string FuzzEinstellungen(const uint8_t* pDaten, size_t iLaenge);

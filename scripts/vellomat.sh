@@ -55,7 +55,7 @@ case "$mode" in
       passed=0
       failed=0
       mkdir -p build-fuzz/funde
-      for target in protokoll job import einstellungen position; do
+      for target in protokoll job gcode import einstellungen position; do
         mkdir -p "build-fuzz/korpus/$target"
         rc=0
         "build-fuzz/fuzz/fuzz_$target" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 \

@@ -1,6 +1,7 @@
 // A G-code job in the interpreter: the steps the reader made are handed out
 // one per NextMove, with the relays synchronised before each motion, the
 // program stop and the tool change as prompts, and the end as a park.
+#include <algorithm>
 #include <cstring>
 
 #include "job/program.h"
@@ -51,6 +52,7 @@ void TFraesprogramm::LadeGcode() {
   iGMarkiert_ = -1;
   // Not the position here: reading it acknowledges the display's change flag.
   boGPos_ = false;
+  boGWiederEin_ = false;
   if (!boIstGcode_) return;
   TGcodeGrenzen g;
   for (int a = 0; a < 3; ++a) g.areWeg[a] = maschine_.reParameter(a, cEditAchse);
@@ -157,6 +159,7 @@ void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
           areZiel[3] = 0;
           return;
         }
+        if (boGcodeWiederEin(s, areZiel, iBewegart)) return;
         GcodeZiel(s, areZiel, iBewegart);
         iGLetzter_ = iGSchritt_++;
         boGBewegung_ = true;
@@ -189,9 +192,24 @@ void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
         ++iGSchritt_;
         break;
       }
-      case TGArt::Ende:
-        EndPark(areZiel, iBewegart);
-        return;
+      case TGArt::Ende: {
+        const TPunkt park = maschine_.rParkPos();
+        if (park[0] != 0 || park[1] != 0 || park[2] != 0) {
+          EndPark(areZiel, iBewegart);
+          return;
+        }
+        // No park position stored: parking would take the tool down to Z 0,
+        // the work surface, and across it. It lifts to the safety height instead.
+        if (byStepInZeile++ == 0) {
+          areZiel = iJetztArt == Vorschau ? areGPos_ : maschine_.rPosition();
+          areZiel[2] = maschine_.reParameter(0, cEditHoeheTiefe);
+          areZiel[3] = 0;
+          iBewegart = cSchnell;
+          return;
+        }
+        iGSchritt_ = job.aSchritte.size();
+        break;
+      }
     }
   }
 }
@@ -206,4 +224,28 @@ void TFraesprogramm::GcodeZurueck() {
   while (a[i].boZyklus && i > 0 && a[i - 1].boZyklus && a[i - 1].iZeile == a[i].iZeile) --i;
   iGSchritt_ = i;
   boGBewegung_ = false;
+  boGWiederEin_ = a[i].iArt == TGArt::Schnitt;
+}
+
+// A pause lifts the tool out of the cut. Going straight for the cut's end from
+// up there would cut a slope; so the tool first goes down where it stands to
+// the height the cut has there (on a ramp, in proportion to the way done), at
+// the cut's feed. Cut from X0 Z-1 to X10 Z-2, paused at X4: down to Z -1.4.
+bool TFraesprogramm::boGcodeWiederEin(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart) {
+  if (!boGWiederEin_ || s.iArt != TGArt::Schnitt) return false;
+  boGWiederEin_ = false;
+  if (iJetztArt != fraesen || iGSchritt_ == 0 || s.byAchsen != cbyGXYZ) return false;
+  const TGSchritt& a = gcode_->aSchritte[iGSchritt_ - 1];
+  if (a.byAchsen != cbyGXYZ || (a.iArt != TGArt::Eil && a.iArt != TGArt::Schnitt)) return false;
+  const TPunkt p = maschine_.rPosition();
+  const double dx = s.x - a.x, dy = s.y - a.y;
+  const double reLaenge2 = dx * dx + dy * dy;
+  if (reLaenge2 < 1e-12) return false;  // a plunge: it is its own way down
+  const double t = std::clamp(((p[0] - a.x) * dx + (p[1] - a.y) * dy) / reLaenge2, 0.0, 1.0);
+  const double z = a.z + t * (s.z - a.z);
+  if (!(p[2] > z + 1e-3)) return false;
+  areZiel = {p[0], p[1], z, 0};
+  iBewegart = cFraes;
+  reVorschub_ = s.reWert;
+  return true;
 }

@@ -96,6 +96,7 @@ class TFraesprogramm : public IEmulationProgramm {
   const std::string& sGcodeHinweis() const;
   // Feed of the step just handed out, mm/s; 0: the machine's working speed.
   double reVorschub() const { return reVorschub_; }
+  size_t iGcodeSchritte() const { return boIstGcode_ && gcode_ ? gcode_->aSchritte.size() : 0; }
 
  private:
   IJobMaschine& maschine_;
@@ -123,6 +124,7 @@ class TFraesprogramm : public IEmulationProgramm {
   int32_t iGMarkiert_ = -1;
   TPunkt areGPos_{};
   bool boGPos_ = false;
+  bool boGWiederEin_ = false;  // after a pause the tool first goes back down onto the interrupted cut
   double reVorschub_ = 0;
 
   // program.cpp
@@ -135,6 +137,7 @@ class TFraesprogramm : public IEmulationProgramm {
   bool boGcodeWerkzeug(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart, bool& boWeiter);
   void GcodeZeile(int32_t iZeile);
   void GcodeZurueck();
+  bool boGcodeWiederEin(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart);
   uint8_t byGcodeProzent() const;
   // hpgl.cpp: the line loop and its steps
   void JobSchritt(TPunkt& areZiel, TBewegart& iBewegart);

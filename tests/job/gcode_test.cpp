@@ -353,6 +353,27 @@ TEST(GcodePause, RepeatsTheMoveOrTheWholeCycle) {
                                                S(cSchnell, 5, 5, 1), cEnde}));
 }
 
+// After a pause (the tool lifted) the cut goes on from where it stopped, down
+// first to the height the cut has there, not on a slope from above.
+TEST(GcodePause, GoesBackDownOntoTheInterruptedCut) {
+  TGAufbau a("G0 X0 Y0 Z1\nG1 Z-1 F60\nG1 X10 Z-2 F120");
+  a.prog.ResetProgramm(fraesen);
+  for (int k = 0; k < 4; ++k) a.Einer();  // up to the ramp to X10 Z-2
+  a.prog.MoveBack();
+  a.maschine.pos = {4, 0, 10, 0};  // stopped at X4 and lifted
+  EXPECT_EQ(a.Einer(), S(cFraes, 4, 0, -1.4));
+  EXPECT_DOUBLE_EQ(a.prog.reVorschub(), 2);
+  EXPECT_EQ(a.Weiter(), (std::vector<TSchritt>{S(cFraes, 10, 0, -2), cEnde}));
+}
+
+// The end without a stored park position lifts to the safety height instead
+// of parking at X0 Y0 Z0 on the work surface.
+TEST(GcodePark, EndWithoutAParkPositionLifts) {
+  TGAufbau a("G0 X5 Y5\nG1 Z-1 F60\nM30");
+  EXPECT_EQ(a.Lauf(fraesen), (std::vector<TSchritt>{S(cSchnell, 0, 0, 10), S(cSchnell, 5, 5, 10),
+                                                    S(cFraes, 5, 5, -1), S(cSchnell, 5, 5, 10), cEnde}));
+}
+
 // Depth and repeat do not apply: no passes, whatever the settings say.
 TEST(GcodeTiefe, RepeatAndDepthDoNotApply) {
   TGAufbau a("G0 X1\nG1 Z-0.3 F60");

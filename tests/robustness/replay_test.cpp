@@ -106,6 +106,7 @@ TEST_P(ReplayTest, SeededMutationsPass) {
 // The file readers write, save and read files on every input, so they get fewer cases.
 INSTANTIATE_TEST_SUITE_P(Ziele, ReplayTest,
                          ::testing::Values(TZiel{"protokoll", FuzzProtokoll, 3000}, TZiel{"job", FuzzJob, 3000},
+                                           TZiel{"gcode", FuzzGcode, 1500},
                                            TZiel{"import", FuzzImport, 800},
                                            TZiel{"einstellungen", FuzzEinstellungen, 120},
                                            TZiel{"position", FuzzPosition, 150}),
