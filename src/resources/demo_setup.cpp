@@ -39,7 +39,8 @@ constexpr int aiStartMm[4] = {180, 80, 0, 0};
 constexpr int aiSchalterMm[4] = {195, 95, 2, 0};
 constexpr int ciSensorMm = -20;
 
-constexpr const char* asJobs[] = {"demo_gravur.plt", "demo_rahmen.plt", "demo_bohren.exc", nullptr};
+constexpr const char* asJobs[] = {"demo_gravur.plt", "demo_rahmen.plt", "demo_bohren.exc", "demo_fraesen.ngc",
+                                  nullptr};
 
 }  // namespace
 

@@ -1,0 +1,35 @@
+// A G-code job in the window: a refused file names its line on loading and
+// starts nothing; the main tab says depth and repeat do not apply.
+#include "form_fixture.h"
+#include "machine/messages.h"
+
+TEST_F(Fenster, RefusedGcodeFileNamesItsLineAndStartsNothing) {
+  SchreibeDatei("teil.ngc", "G21 G90\nG0 X1 Y1\nG43 H1\nG1 X5\n");
+  dialogs.ChooseOpen(Pfad("teil.ngc"));
+  form->ButtonladeProgramm.Click();
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].sText, Message85 + "3: " + Message88 + "G43");
+  EXPECT_EQ(dialogs.aMessages[0].iType, TMsgDlgType::mtError);
+  const size_t iVorher = dialogs.aMessages.size();
+  form->ButtonStartClick(&form->ButtonStart);
+  ASSERT_EQ(dialogs.aMessages.size(), iVorher + 1);
+  EXPECT_EQ(dialogs.aMessages.back().sText, Message85 + "3: " + Message88 + "G43");
+  EXPECT_EQ(form->MyMachine->iFahrzustand(), cKeineFahrt);
+  form->ButtonEmulClick(&form->ButtonEmul);
+  EXPECT_EQ(form->MyMachine->iEmul, cNoEmul);
+}
+
+TEST_F(Fenster, MainTabSaysDepthAndRepeatDoNotApplyToGcode) {
+  const std::string sTiefe = form->LabelFraesTiefe.Caption(), sRepeat = form->LabelRepeat.Caption();
+  SchreibeDatei("teil.ngc", "G21\nG0 X1 Y1\nG1 Z-0.2 F60\nG1 X5\n");
+  dialogs.ChooseOpen(Pfad("teil.ngc"));
+  form->ButtonladeProgramm.Click();
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+  EXPECT_EQ(form->LabelFraesTiefe.Caption(), Message98);
+  EXPECT_EQ(form->LabelRepeat.Caption(), Message98);
+  SchreibeDatei("teil.plt", "PU0,0;\r\nPD400,0;\r\n");
+  dialogs.ChooseOpen(Pfad("teil.plt"));
+  form->ButtonladeProgramm.Click();
+  EXPECT_EQ(form->LabelFraesTiefe.Caption(), sTiefe);
+  EXPECT_EQ(form->LabelRepeat.Caption(), sRepeat);
+}
