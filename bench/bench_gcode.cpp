@@ -52,6 +52,7 @@ class Maschine : public IJobMaschine {
   TPunkt rPosition() override { return {}; }
   double reParameter(int a, int i) const override {
     if (a == 0 && i == cEditHoeheTiefe) return 10;
+    if (i == cEditAchse) return 1000;  // travel: the whole job fits
     return 1;
   }
   bool boReferenzGrosseZahl(int) const override { return true; }
@@ -86,7 +87,7 @@ void BM_LadenUndVorschau(benchmark::State& state) {
   for (auto _ : state) {
     TFraesprogramm prog(host, maschine, services);
     prog.ResetProgramm(Vorschau);
-    benchmark::DoNotOptimize(VorschauLauf(prog));
+    if (VorschauLauf(prog) < iZeilen) state.SkipWithError("the job was not read whole");
   }
   state.SetItemsProcessed(state.iterations() * iZeilen);
 }
