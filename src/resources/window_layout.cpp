@@ -70,8 +70,9 @@ constexpr TLage aEinstellungen[] = {
     {"LabelInfoUsb", 10, 22, 310, 20},
     {"GroupBoxHardware", 8, 528, 330, 180},
     {"GroupBoxMaschine", 346, 8, 640, 384},
-    {"GroupBoxAchseX", 200, 14, 108, 362}, {"GroupBoxAchseY", 308, 14, 108, 362},
-    {"GroupBoxAchseZ", 416, 14, 108, 362}, {"GroupBoxAchseA", 524, 14, 108, 362},
+    // Axis columns 110 wide: the A selector's "Kleine Zahlen" needs 105 pixels beside its arrow.
+    {"GroupBoxAchseX", 196, 14, 110, 362}, {"GroupBoxAchseY", 306, 14, 110, 362},
+    {"GroupBoxAchseZ", 416, 14, 110, 362}, {"GroupBoxAchseA", 526, 14, 110, 362},
     {"GroupBoxLaengensensor", 346, 398, 318, 184},
     {"Label23", 8, 23, 128, 16},   {"EditSensorX", 138, 20, 50, 21},
     {"Label11", 8, 47, 128, 16},   {"EditSensorY", 138, 44, 50, 21},
@@ -182,12 +183,12 @@ void LegeFensterAus(TForm1& f) {
   auto iZeile = [](int r) { return r < ciSeitenZeile ? r : r + 1; };
   TLabel* aZeilenText[] = {&f.Label51, &f.Label63, &f.Label53, &f.Label60, &f.Label54, &f.Label61, &f.Label56,
                            &f.Label57, &f.Label58, &f.Label59, &f.Label6,  &f.Label71, &f.Label62};
-  for (int r = 0; r < 13; ++r) aZeilenText[r]->SetBounds(8, 14 + 18 + iZeile(r) * ciZeile + 3, 190, 16);
-  f.Label55.SetBounds(8, 14 + 18 + ciSeitenZeile * ciZeile + 3, 190, 16);
+  for (int r = 0; r < 13; ++r) aZeilenText[r]->SetBounds(8, 14 + 18 + iZeile(r) * ciZeile + 3, 186, 16);
+  f.Label55.SetBounds(8, 14 + 18 + ciSeitenZeile * ciZeile + 3, 186, 16);
   for (int iAchse = 0; iAchse < cMotorZahl; ++iAchse) {
     for (int r = 0; r < 13; ++r)
-      if (TEdit* e = f.aEditAchsenParameter[iAchse][r]) e->SetBounds(6, 18 + iZeile(r) * ciZeile, 96, 21);
-    f.aBoolComboAchsenParameter[iAchse]->SetBounds(6, 18 + ciSeitenZeile * ciZeile, 96, 22);
+      if (TEdit* e = f.aEditAchsenParameter[iAchse][r]) e->SetBounds(6, 18 + iZeile(r) * ciZeile, 98, 21);
+    f.aBoolComboAchsenParameter[iAchse]->SetBounds(2, 18 + ciSeitenZeile * ciZeile, 106, 22);
   }
 
   // "LPT Belegung": PIN n has ComboBox<n> and its invert box.

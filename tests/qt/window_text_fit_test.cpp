@@ -1,9 +1,10 @@
 // Every caption is readable: on each tab, in German and in English, the text
-// of every shown label, button, check box, radio button, group title and tab
-// fits the room the window gives it; captions show as written; both box status
+// of every shown label, button, check box, radio button, group title, list
+// item and tab fits the room the window gives it; captions show as written; both box status
 // labels look alike.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +51,10 @@ class WindowTextFit : public EditionenBench, public ::testing::WithParamInterfac
       } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (b->text().isEmpty()) continue;
         melde(w, b->text(), b->sizeHint().width(), b->width());
+      } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        // Any item may be the chosen one, so the widest must fit beside the arrow.
+        if (c->count() == 0) continue;
+        melde(w, c->currentText(), c->sizeHint().width(), c->width());
       } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         if (g->title().isEmpty()) continue;
         // The title sits in the frame's top edge with a little room each side.
