@@ -1,48 +1,136 @@
 // vellomat-shot: opens the demo window on the simulated box offscreen, loads a
-// job file through the program's own open action, and reports how long the
-// load took until both text views and both previews were shown, how quickly
-// the window answers afterwards and how much memory the process holds; then
-// writes a picture of each tab.
-//   vellomat-shot <working directory> <job file> <picture prefix>
+// job file through the program's own open action while the event loop runs,
+// and reports how long the load took until both text views and both previews
+// were shown, how long a key waited during the load, and how much memory the
+// process and the window's models hold; then the parts of a load one by one,
+// and optionally a picture of each tab.
+//   vellomat-shot [--import yes|no] [--pictures PREFIX] <working directory> <job file>
+//   vellomat-shot --generate hpgl|multi <lines> <file>
+// --import answers the question whether to convert a file from another program
+// (default yes, so that a file with several commands a line is measured through
+// the conversion).
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPixmap>
-#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QAbstractScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
+#include "../bench/job_texts.h"
 #include "boxsim/box.h"
 #include "boxsim/inproc_link.h"
 #include "console/form.h"
 #include "job/editor_file.h"
+#include "job/import.h"
 #include "platform/edition.h"
 #include "platform/scripted_dialogs.h"
 #include "resources/demo_setup.h"
 #include "resources/main_window.h"
 
 namespace {
-long RssKiB(const char* sKey) {
+long KiB(const char* sKey) {
   std::ifstream f("/proc/self/status");
   std::string s;
   while (std::getline(f, s))
     if (s.rfind(sKey, 0) == 0) return std::stol(s.substr(s.find(':') + 1));
   return -1;
 }
+
+long DateiGroesse(const char* sName) {
+  std::ifstream f(sName, std::ios::binary | std::ios::ate);
+  return f ? static_cast<long>(f.tellg()) : -1;
+}
+
+// Measures how long a key posted to the window waits before it is handled:
+// one probe is always on its way, the next posted when the last arrives, so a
+// stall of the event loop is seen whenever it happens. The probe key is eaten.
+class TastenProbe : public QObject {
+ public:
+  explicit TastenProbe(QWidget* w) : w_(w) {
+    w_->installEventFilter(this);
+    Sende();
+  }
+  qint64 msMax = 0;
+  int iAntworten = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F35) return false;
+    msMax = std::max(msMax, gesendet_.elapsed());
+    ++iAntworten;
+    Sende();
+    return true;
+  }
+
+ private:
+  void Sende() {
+    gesendet_.start();
+    QCoreApplication::postEvent(w_, new QKeyEvent(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier));
+  }
+  QWidget* w_;
+  QElapsedTimer gesendet_;
+};
+
+// Lines a memo's view scrolls through: its scroll range plus one page.
+int ZeilenDerAnsicht(QWidget* w) {
+  auto* a = qobject_cast<QAbstractScrollArea*>(w);
+  if (!a) return -1;
+  return a->verticalScrollBar()->maximum() + a->verticalScrollBar()->pageStep();
+}
+
+int Erzeuge(const char* sArt, const char* sZeilen, const char* sDatei) {
+  const long n = std::atol(sZeilen);
+  std::string s;
+  if (std::strcmp(sArt, "hpgl") == 0) {
+    s = jobtexts::Hpgl(n);
+  } else if (std::strcmp(sArt, "multi") == 0) {
+    s = jobtexts::HpglMehrfach(n);
+  } else {
+    std::fprintf(stderr, "unknown kind %s (hpgl or multi)\n", sArt);
+    return 2;
+  }
+  std::ofstream f(sDatei, std::ios::binary);
+  f.write(s.data(), static_cast<std::streamsize>(s.size()));
+  return f ? 0 : 1;
+}
+
+int Benutzung(const char* sProg) {
+  std::fprintf(stderr,
+               "usage: %s [--import yes|no] [--pictures PREFIX] <working directory> <job file>\n"
+               "       %s --generate hpgl|multi <lines> <file>\n",
+               sProg, sProg);
+  return 2;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <working directory> <job file> <picture prefix>\n", argv[0]);
-    return 2;
+  if (argc == 5 && std::strcmp(argv[1], "--generate") == 0) return Erzeuge(argv[2], argv[3], argv[4]);
+  bool boImport = true;
+  const char* sBilder = nullptr;
+  int a = 1;
+  for (; a + 1 < argc && argv[a][0] == '-'; a += 2) {
+    if (std::strcmp(argv[a], "--import") == 0) {
+      boImport = std::strcmp(argv[a + 1], "no") != 0;
+    } else if (std::strcmp(argv[a], "--pictures") == 0) {
+      sBilder = argv[a + 1];
+    } else {
+      return Benutzung(argv[0]);
+    }
   }
+  if (argc - a != 2) return Benutzung(argv[0]);
+  const std::string sDir = argv[a];
+  const char* sJob = argv[a + 1];
+
   SetEdition(TEdition::VierAchsen);
   QApplication app(argc, argv);
-  const std::string sDir = argv[1];
   std::string sFehler;
   if (!boBereiteDemoVor(sDir, sFehler)) {
     std::fprintf(stderr, "%s\n", sFehler.c_str());
@@ -53,7 +141,11 @@ int main(int argc, char** argv) {
   StelleDemoBoxEin(box, sDir);
   InProcLink link(box);
   ScriptedDialogs dialogs;
+  // Every other box is confirmed; the import question gets the chosen answer.
   dialogs.iDefaultAnswer = TModalResult::mrOk;
+  dialogs.OnShow = [&](const TRecordedMessage& m) {
+    if (m.iButtons == TMsgDlgButtons::mbYesNo) dialogs.Answer(boImport ? TModalResult::mrYes : TModalResult::mrNo);
+  };
   MemoryClipboard clipboard;
   FixedSystem system(',');
   TServices services{&clock, &dialogs, &clipboard, &system};
@@ -64,39 +156,40 @@ int main(int argc, char** argv) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  std::printf("before load: rss %ld KiB\n", RssKiB("VmRSS"));
+  const long kibVorher = KiB("VmRSS");
+  const long lBytes = DateiGroesse(sJob);
+  std::printf("file: %ld bytes; before load: rss %ld KiB\n", lBytes, kibVorher);
 
-  dialogs.ChooseOpen(argv[2]);
-  auto* w1 = qobject_cast<QPlainTextEdit*>(window.WidgetOf(form.Memo1));
-  auto* w2 = qobject_cast<QPlainTextEdit*>(window.WidgetOf(form.Memo2));
-  t.restart();
-  form.ButtonladeProgramm.Click();
-  const qint64 msModell = t.elapsed();
-  // Both text views filled and everything painted once.
-  QApplication::processEvents();
-  window.Widget()->repaint();
-  const qint64 msGezeigt = t.elapsed();
-  std::printf("load: model %lld ms, shown %lld ms; lines %d, views %d / %d blocks\n", static_cast<long long>(msModell),
-              static_cast<long long>(msGezeigt), form.Memo1.LineCount(), w1->blockCount(), w2->blockCount());
-
-  // Responsiveness: how long a queued event and a timer event wait now.
-  qint64 msMax = 0;
-  for (int i = 0; i < 20; ++i) {
-    QElapsedTimer e;
-    e.start();
-    bool bo = false;
-    QTimer::singleShot(0, [&] { bo = true; });
-    while (!bo) QApplication::processEvents();
-    msMax = std::max(msMax, e.elapsed());
+  // The load: Open clicked from the event loop, which keeps running (and the
+  // probe sending keys) until the load is over and the window painted.
+  dialogs.ChooseOpen(sJob);
+  bool boGeklickt = false;
+  qint64 msModell = 0;
+  {
+    TastenProbe probe(window.Widget());
+    t.restart();
+    QTimer::singleShot(0, [&] {
+      form.ButtonladeProgramm.Click();
+      boGeklickt = true;
+    });
+    while (!boGeklickt) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    msModell = t.elapsed();
+    QApplication::processEvents();
+    window.Widget()->repaint();
+    const qint64 msGezeigt = t.elapsed();
+    QApplication::processEvents();
+    std::printf("load: model %lld ms, shown %lld ms; key waited at most %lld ms (%d probes)\n",
+                static_cast<long long>(msModell), static_cast<long long>(msGezeigt),
+                static_cast<long long>(probe.msMax), probe.iAntworten);
   }
-  QElapsedTimer e;
-  e.start();
-  Word k = VK_RIGHT;
-  form.UserKeyDown(k, 0);
-  const qint64 msJog = e.elapsed();
-  form.UserKeyUp(k, 0);
-  std::printf("after load: queued event at most %lld ms, jog key %lld ms; rss %ld KiB, peak %ld KiB\n",
-              static_cast<long long>(msMax), static_cast<long long>(msJog), RssKiB("VmRSS"), RssKiB("VmHWM"));
+  std::printf("lines: job memo %d, editor memo %d; views show %d / %d lines\n", form.Memo1.LineCount(),
+              form.Memo2.LineCount(), ZeilenDerAnsicht(window.MemoViewOf(0)), ZeilenDerAnsicht(window.MemoViewOf(1)));
+  const long kibSpitze = KiB("VmHWM");
+  std::printf("memory: rss %ld KiB, peak %ld KiB = %.2f x the file; grown by the load %ld KiB; "
+              "models: job memo %zu KiB, editor memo %zu KiB (shared text counted once: %zu KiB)\n",
+              KiB("VmRSS"), kibSpitze, lBytes > 0 ? kibSpitze * 1024.0 / lBytes : 0.0, kibSpitze - kibVorher,
+              form.Memo1.HeldBytes() / 1024, form.Memo2.HeldBytes() / 1024,
+              TMemo::HeldBytesOf({&form.Memo1, &form.Memo2}) / 1024);
 
   // The parts of a load, each again on its own.
   auto fnZeit = [&](const char* sWas, auto fn) {
@@ -105,20 +198,25 @@ int main(int argc, char** argv) {
     fn();
     std::printf("  %s: %lld ms\n", sWas, static_cast<long long>(z.elapsed()));
   };
-  fnZeit("redraw program preview", [&] { form.ButtonrepaintClick(nullptr); });
+  fnZeit("redraw program preview (zoom 50%)", [&] { form.RadioGroup2.SetItemIndex(4); form.RadioGroup2Click(nullptr); });
+  fnZeit("redraw program preview (zoom 100%)", [&] { form.RadioGroup2.SetItemIndex(3); form.RadioGroup2Click(nullptr); });
   fnZeit("redraw editor preview (and copy to the job memo)", [&] { form.ButtonRepaint3Click(nullptr); });
   std::vector<std::string> asZeilen;
   TTextEncoding iEncoding = TTextEncoding::Utf8;
-  fnZeit("read the file", [&] { iLeseTextDatei(argv[2], iEncoding, asZeilen); });
+  fnZeit("read the file", [&] { iLeseTextDatei(sJob, iEncoding, asZeilen); });
+  std::string sText;
+  for (const std::string& z : asZeilen) (sText += z) += '\n';
+  fnZeit("import check", [&] { std::printf("    (%d)", static_cast<int>(iImportNoetig(sText))); });
   fnZeit("lines into the editor memo", [&] { form.Memo2.SetLines(asZeilen); });
-  fnZeit("copy the text into the editor memo", [&] { form.Memo2.SetText(form.Memo1.Text() + " "); });
   fnZeit("events afterwards", [&] { QApplication::processEvents(); });
 
-  auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
-  for (int i = 0; i < tabs->count(); ++i) {
-    tabs->setCurrentIndex(i);
-    QApplication::processEvents();
-    window.Widget()->grab().save(QString("%1_%2.png").arg(argv[3]).arg(i));
+  if (sBilder) {
+    auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      window.Widget()->grab().save(QString("%1_%2.png").arg(sBilder).arg(i));
+    }
   }
   return 0;
 }

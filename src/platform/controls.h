@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -377,6 +378,11 @@ class TMemo : public TControl {
   void Clear() { SetText(""); }
   std::vector<std::string> LinesAsVector() const;
   void SetLines(const std::vector<std::string>& a);
+
+  // Bytes of text and line index this memo keeps resident.
+  size_t HeldBytes() const;
+  // The same for several memos, a text they share counted once.
+  static size_t HeldBytesOf(std::initializer_list<const TMemo*> a);
 
   size_t SelStart() const { return iSelStart_; }
   size_t SelLength() const { return iSelLength_; }

@@ -175,6 +175,14 @@ void TMemo::SetLines(const std::vector<std::string>& a) {
   SetText(t);
 }
 
+size_t TMemo::HeldBytes() const { return sText_.capacity() + aLineStart_.capacity() * sizeof(uint32_t); }
+
+size_t TMemo::HeldBytesOf(std::initializer_list<const TMemo*> a) {
+  size_t n = 0;
+  for (const TMemo* m : a) n += m->HeldBytes();
+  return n;
+}
+
 void TMemo::SetSelStart(size_t i) {
   iSelStart_ = std::min(i, sText_.size());
   iSelLength_ = 0;

@@ -1,0 +1,105 @@
+// The load of a big job through the open action of the control model (no
+// window): file read, import question, both memos and both full previews, as
+// the shot tool measures it through the window. Also the parts on their own:
+// reading and decoding the file, the import check, the import, and a preview
+// redraw after a zoom change. Files are generated once into the temp folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/form.h"
+#include "job/editor_file.h"
+#include "job/import.h"
+#include "job_texts.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/serial_none.h"
+
+namespace {
+
+std::filesystem::path Ordner() {
+  static const std::filesystem::path p = [] {
+    auto d = std::filesystem::temp_directory_path() / ("bench_load_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return p;
+}
+
+// The job file of a kind and size, written once per process.
+std::string Datei(bool boMehrfach, long iZeilen) {
+  const auto p = Ordner() / ((boMehrfach ? "multi_" : "hpgl_") + std::to_string(iZeilen) + ".plt");
+  if (!std::filesystem::exists(p)) {
+    const std::string s = boMehrfach ? jobtexts::HpglMehrfach(iZeilen) : jobtexts::Hpgl(iZeilen);
+    std::ofstream(p, std::ios::binary).write(s.data(), static_cast<std::streamsize>(s.size()));
+  }
+  return p.string();
+}
+
+struct Fenster {
+  VirtualClock clock{5'000'000};
+  ScriptedDialogs dialogs;
+  MemoryClipboard clipboard;
+  FixedSystem system{','};
+  TServices services{&clock, &dialogs, &clipboard, &system};
+  TKeinTreiberLink link;
+  TForm1 form{services, link, Ordner().string()};
+  Fenster() {
+    dialogs.iDefaultAnswer = TModalResult::mrYes;  // the import question answered Yes
+    form.Show();
+  }
+};
+
+void BM_LadeJob(benchmark::State& state) {
+  const bool boMehrfach = state.range(0) != 0;
+  const std::string sDatei = Datei(boMehrfach, state.range(1));
+  Fenster f;
+  for (auto _ : state) {
+    f.dialogs.ChooseOpen(sDatei);
+    f.form.ButtonladeProgramm.Click();
+    benchmark::DoNotOptimize(f.form.Memo1.LineCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(sDatei)));
+  state.counters["lines"] = f.form.Memo1.LineCount();
+  state.counters["memo_bytes"] = static_cast<double>(TMemo::HeldBytesOf({&f.form.Memo1, &f.form.Memo2}));
+}
+BENCHMARK(BM_LadeJob)->Args({0, 5000000})->Args({1, 1000000})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LeseDatei(benchmark::State& state) {
+  const std::string sDatei = Datei(false, state.range(0));
+  for (auto _ : state) {
+    std::vector<std::string> a;
+    TTextEncoding iEncoding = TTextEncoding::Utf8;
+    iLeseTextDatei(sDatei, iEncoding, a);
+    benchmark::DoNotOptimize(a.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(sDatei)));
+}
+BENCHMARK(BM_LeseDatei)->Arg(5000000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPruefung(benchmark::State& state) {
+  const std::string s = jobtexts::Hpgl(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(iImportNoetig(s));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
+}
+BENCHMARK(BM_ImportPruefung)->Arg(5000000)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomNeuZeichnen(benchmark::State& state) {
+  const std::string sDatei = Datei(false, state.range(0));
+  Fenster f;
+  f.dialogs.ChooseOpen(sDatei);
+  f.form.ButtonladeProgramm.Click();
+  int i = 0;
+  for (auto _ : state) {
+    f.form.RadioGroup2.SetItemIndex(3 + (i++ % 2));  // 100 % and 50 % in turn
+    f.form.RadioGroup2Click(nullptr);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ZoomNeuZeichnen)->Arg(5000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
