@@ -70,10 +70,10 @@ BENCHMARK(BM_LadeJob)->Args({0, 5000000})->Args({1, 1000000})->Unit(benchmark::k
 void BM_LeseDatei(benchmark::State& state) {
   const std::string sDatei = Datei(false, state.range(0));
   for (auto _ : state) {
-    std::vector<std::string> a;
+    std::string s;
     TTextEncoding iEncoding = TTextEncoding::Utf8;
-    iLeseTextDatei(sDatei, iEncoding, a);
-    benchmark::DoNotOptimize(a.data());
+    iLeseJobText(sDatei, iEncoding, s);
+    benchmark::DoNotOptimize(s.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(sDatei)));
 }

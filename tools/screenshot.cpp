@@ -32,6 +32,7 @@
 #include "job/import.h"
 #include "platform/edition.h"
 #include "platform/scripted_dialogs.h"
+#include "qt/qt_services.h"
 #include "resources/demo_setup.h"
 #include "resources/main_window.h"
 
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     if (m.iButtons == TMsgDlgButtons::mbYesNo) dialogs.Answer(boImport ? TModalResult::mrYes : TModalResult::mrNo);
   };
   MemoryClipboard clipboard;
-  FixedSystem system(',');
+  QtSystem system;  // the window's own: it handles events during a load
   TServices services{&clock, &dialogs, &clipboard, &system};
   TForm1 form(services, link, sDir);
   VellomatWindow window(form);
@@ -186,10 +187,10 @@ int main(int argc, char** argv) {
               form.Memo2.LineCount(), ZeilenDerAnsicht(window.MemoViewOf(0)), ZeilenDerAnsicht(window.MemoViewOf(1)));
   const long kibSpitze = KiB("VmHWM");
   std::printf("memory: rss %ld KiB, peak %ld KiB = %.2f x the file; grown by the load %ld KiB; "
-              "models: job memo %zu KiB, editor memo %zu KiB (shared text counted once: %zu KiB)\n",
+              "models: job memo %zu KiB, editor memo %zu KiB (shared text counted once: %zu KiB), toolpath %zu KiB\n",
               KiB("VmRSS"), kibSpitze, lBytes > 0 ? kibSpitze * 1024.0 / lBytes : 0.0, kibSpitze - kibVorher,
               form.Memo1.HeldBytes() / 1024, form.Memo2.HeldBytes() / 1024,
-              TMemo::HeldBytesOf({&form.Memo1, &form.Memo2}) / 1024);
+              TMemo::HeldBytesOf({&form.Memo1, &form.Memo2}) / 1024, form.Werkzeugbahn.HeldBytes() / 1024);
 
   // The parts of a load, each again on its own.
   auto fnZeit = [&](const char* sWas, auto fn) {
@@ -201,13 +202,11 @@ int main(int argc, char** argv) {
   fnZeit("redraw program preview (zoom 50%)", [&] { form.RadioGroup2.SetItemIndex(4); form.RadioGroup2Click(nullptr); });
   fnZeit("redraw program preview (zoom 100%)", [&] { form.RadioGroup2.SetItemIndex(3); form.RadioGroup2Click(nullptr); });
   fnZeit("redraw editor preview (and copy to the job memo)", [&] { form.ButtonRepaint3Click(nullptr); });
-  std::vector<std::string> asZeilen;
-  TTextEncoding iEncoding = TTextEncoding::Utf8;
-  fnZeit("read the file", [&] { iLeseTextDatei(sJob, iEncoding, asZeilen); });
   std::string sText;
-  for (const std::string& z : asZeilen) (sText += z) += '\n';
+  TTextEncoding iEncoding = TTextEncoding::Utf8;
+  fnZeit("read the file", [&] { iLeseJobText(sJob, iEncoding, sText); });
   fnZeit("import check", [&] { std::printf("    (%d)", static_cast<int>(iImportNoetig(sText))); });
-  fnZeit("lines into the editor memo", [&] { form.Memo2.SetLines(asZeilen); });
+  fnZeit("text into the editor memo", [&] { form.Memo2.TakeText(std::move(sText)); });
   fnZeit("events afterwards", [&] { QApplication::processEvents(); });
 
   if (sBilder) {

@@ -1,8 +1,10 @@
 // The editor tab: open, save, save as, send to the job, the edit buttons and
 // the emulation started from there. The job memo (Memo1) changes only by an
 // open, the editor preview or "Datei an Programm senden".
+#include <algorithm>
 #include <filesystem>
 
+#include "console/background.h"
 #include "console/form.h"
 #include "job/editor_file.h"
 #include "job/gcode.h"
@@ -22,18 +24,38 @@ const char* const csSpeichernName = "*.plt";
 
 // Reads a job file in the chosen encoding (a UTF-16 file in its own, which the
 // later saves keep); a failure is shown and the texts stay as they were.
-static bool boLies(TServices& services, const std::string& sName, TTextEncoding& iEncoding,
-                   std::vector<std::string>& asZeilen) {
+static bool boLies(TServices& services, const std::string& sName, TTextEncoding& iEncoding, std::string& sText) {
   TTextEncoding iGelesen = iEncoding;
-  const TLeseFehler iFehler = iLeseTextDatei(sName, iGelesen, asZeilen);
+  const TLeseFehler iFehler =
+      ImHintergrund(*services.system, [&] { return iLeseJobText(sName, iGelesen, sText); });
   if (iFehler == TLeseFehler::keiner) {
     iEncoding = iGelesen;
     return true;
   }
-  const std::string& sText = iFehler == TLeseFehler::utf16Ungueltig ? Message67 : Message65;
-  services.dialogs->MessageDlg(sText + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+  const std::string& sMeldung = iFehler == TLeseFehler::utf16Ungueltig ? Message67 : Message65;
+  services.dialogs->MessageDlg(sMeldung + sName, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
   return false;
 }
+
+// The form takes no input while a job loads (its events are handled meanwhile,
+// see ImHintergrund); the progress bars show the load and then what they showed.
+class TLadeSperre {
+ public:
+  explicit TLadeSperre(TForm1& f)
+      : f_(f), boVorher_(f.boKeineEingabe), i1_(f.ProgressBar1.Position()), i2_(f.ProgressBar2.Position()) {
+    f_.boKeineEingabe = true;
+  }
+  ~TLadeSperre() {
+    f_.boKeineEingabe = boVorher_;
+    f_.ProgressBar1.SetPosition(i1_);
+    f_.ProgressBar2.SetPosition(i2_);
+  }
+
+ private:
+  TForm1& f_;
+  bool boVorher_;
+  int i1_, i2_;
+};
 
 // In the earlier edition the job-file dialogs move the current directory to
 // the chosen file's folder, and the bare settings and position file names
@@ -72,14 +94,24 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   iDateiEncoding = res.iEncoding;
   FolgeDateiDialog(Filename);
   if (!boDateiExistiert(Filename)) return;
-  std::vector<std::string> asZeilen;
-  if (!boLies(services_, Filename, iDateiEncoding, asZeilen)) return;
-  if (!BieteImportAn(asZeilen)) return;
+  // A big job takes a second: the window keeps answering and shows the
+  // progress meanwhile, and takes no input until the job is in.
+  TLadeSperre sperre(*this);
+  std::string sText;
+  ZeigeLadefortschritt(0);
+  if (!boLies(services_, Filename, iDateiEncoding, sText)) return;
+  ZeigeLadefortschritt(30);
+  if (!BieteImportAn(sText)) return;
+  ZeigeLadefortschritt(50);
   Label45.SetCaption(sOhnePfad(Filename));
-  Memo2.SetLines(asZeilen);
-  ButtonRepaint3Click(&ButtonRepaint3);
-  ButtonrepaintClick(&Buttonrepaint);
+  Memo2.TakeText(std::move(sText));
+  ZeichneBeideVorschauen();
   MeldeGcode();
+}
+
+void TForm1::ZeigeLadefortschritt(int iProzent) {
+  ProgressBar1.SetPosition(iProzent);
+  ProgressBar2.SetPosition(iProzent);
 }
 
 // A message text with its numbers in place of {1} and {2}.
@@ -111,20 +143,43 @@ static std::string sImportBericht(const TImportErgebnis& e) {
   return s;
 }
 
+// Whether a text in the memo's form is a G-code job. The check reads its lines
+// from the first on and stops at the first command, so they are found one
+// after the other rather than indexed.
+static bool boGcodeText(const std::string& s) {
+  const int32_t nZeilen = s.empty() ? 0 : static_cast<int32_t>(std::count(s.begin(), s.end(), '\n')) + 1;
+  size_t iPos = 0;
+  int32_t iZeile = 0;
+  return boIstGcode(
+      [&](int32_t n) {
+        if (n < iZeile) iPos = 0, iZeile = 0;
+        for (; iZeile < n; ++iZeile) {
+          const size_t e = s.find('\n', iPos);
+          iPos = e == std::string::npos ? s.size() : e + 1;
+        }
+        const size_t e = s.find("\r\n", iPos);
+        return std::string_view(s).substr(iPos, (e == std::string::npos ? s.size() : e) - iPos);
+      },
+      nZeilen);
+}
+
 // A file from another program that the line reader would misread (several
 // HPGL commands on a line, an Excellon header with units, curves, slots) is
 // offered for conversion, with what the converted job will not cut; Yes loads
 // the converted text, the file on disk stays as it is. A file whose converted
-// numbers would not fit a program line is not loaded at all (false).
-bool TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
+// numbers would not fit a program line is not loaded at all (false). The text
+// is the memo's form of the file ("\r\n" breaks), which the check and the
+// converters read as they read the file; both run off the window's thread.
+bool TForm1::BieteImportAn(std::string& sText) {
   // A G-code job is read as it stands.
-  if (boIstGcode([&](int32_t n) { return std::string_view(asZeilen[n]); }, static_cast<int32_t>(asZeilen.size())))
-    return true;
-  std::string sText;
-  for (const std::string& z : asZeilen) (sText += z) += '\n';
-  const TImportArt iArt = iImportNoetig(sText);
+  if (boGcodeText(sText)) return true;
+  const TImportArt iArt = ImHintergrund(*services_.system, [&] { return iImportNoetig(sText); });
   if (iArt == TImportArt::keine) return true;
-  TImportErgebnis e = WandleUm(sText);
+  TImportErgebnis e = ImHintergrund(*services_.system, [&] {
+    TImportErgebnis r = iArt == TImportArt::Hpgl ? WandleHpglUm(sText) : WandleExcellonUm(sText);
+    MemoZeilenumbrueche(r.sText);
+    return r;
+  });
   if (e.boAbgelehnt()) {
     const std::string& sGrund = e.iAblehnung == TImportAblehnung::ZahlZuGross ? Message75 : Message76;
     services_.dialogs->MessageDlg(sMitZahlen(sGrund, e.iFehlerZeile, static_cast<long long>(cMaxImportZeilen)),
@@ -134,7 +189,7 @@ bool TForm1::BieteImportAn(std::vector<std::string>& asZeilen) {
   const std::string& sFrage = iArt == TImportArt::Hpgl ? Message35 : Message36;
   if (services_.dialogs->MessageDlg(sFrage + sImportBericht(e), TMsgDlgType::mtConfirmation,
                                     TMsgDlgButtons::mbYesNo) == TModalResult::mrYes)
-    asZeilen = e.Zeilen();
+    sText = std::move(e.sText);
   return true;
 }
 
@@ -192,9 +247,9 @@ void TForm1::Button7Click(TObject*) {
     return;
   if (!boSchreibe(services_, Filename, iDateiEncoding, Memo2)) return;
   Memo2.SetModified(false);
-  std::vector<std::string> asZeilen;
-  if (!boLies(services_, Filename, iDateiEncoding, asZeilen)) return;
-  Memo1.SetLines(asZeilen);
+  std::string sText;
+  if (!boLies(services_, Filename, iDateiEncoding, sText)) return;
+  Memo1.TakeText(std::move(sText));
   MeldeGcode();
   PageControl1.SetActivePage(&TabSheet1);
 }

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "job/jobhost.h"
+#include "job/preview.h"
 #include "job/program.h"
+#include "job/toolpath.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "platform/controls.h"
@@ -86,6 +88,8 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   uint16_t wTag = 0;
   TButton* pButtonOfShort = nullptr;
   TTextEncoding iDateiEncoding = TTextEncoding::Utf8;  // the open dialog's last choice
+  // The job's planned path and what has been cut, for the toolpath view.
+  TWerkzeugbahn Werkzeugbahn;
 
   // ---- controls: the tabs
   TPageControl PageControl1;
@@ -219,14 +223,18 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void LoescheZeichnungS3();
   void ButtonrepaintClick(TObject* Sender);
   void ButtonRepaint3Click(TObject* Sender);
-  // The full preview of the job memo on one image, the interpreter reset for a real run after.
-  void ZeichneGanzeVorschau(TImage& image, double reMassstab, int iHoehe);
+  // The full preview of the job memo on the images, the interpreter reset for a real run after.
+  void ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, bool boAntworten);
+  void ZeichneBeideVorschauen();
+  bool boZeichneAusPlan(TImage& image, double reMassstab, int iHoehe);
   void RadioGroup2Click(TObject* Sender);
   void VorschauNeuProportionieren() override;
 
   // ---- editor tab (editor_tab.cpp)
   void ButtonladeProgrammClick(TObject* Sender);
-  bool BieteImportAn(std::vector<std::string>& asZeilen);  // conversion of files from other programs; false: refused
+  bool BieteImportAn(std::string& sText);  // conversion of files from other programs; false: refused
+  // The progress bars during a load (0 to 100).
+  void ZeigeLadefortschritt(int iProzent);
   void Button8Click(TObject* Sender);
   void Button5Click(TObject* Sender);
   void Button7Click(TObject* Sender);

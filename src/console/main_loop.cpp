@@ -22,6 +22,11 @@ void TForm1::Timer1Timer(TObject*) {
   if (boNotAusStopOffen_) {
     boNotAusStopOffen_ = MyMachine->iFahrzustand() != cKeineFahrt && !MyMachine->boBrecheFahrtAb([this] { ProcEndeFahrt(); });
   }
+  // During a load only the link is served: nothing may start a job meanwhile.
+  if (boKeineEingabe) {
+    KontaktSchleife(lwTickStart);
+    return;
+  }
   if (!EditionOptionen().boTasten) {
     if (boVerzoegerteWarnung() || boPauseEingaenge()) return;
   } else {

@@ -20,6 +20,13 @@ enum class TLeseFehler { keiner, nichtLesbar, utf16Ungueltig };
 // writes it back the same way; an odd byte count or a lone surrogate refuses it.
 TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, std::vector<std::string>& asZeilen);
 
+// The same file as the text a memo shows after SetLines of those lines, read
+// and decoded in one buffer: breaks "\r\n", the final break dropped unless
+// the last line is empty. For big jobs: no line is a string of its own.
+TLeseFehler iLeseJobText(const std::string& sName, TTextEncoding& iEncoding, std::string& sText);
+// A decoded text's breaks made as the memo holds them (the rule above).
+void MemoZeilenumbrueche(std::string& s);
+
 // Writes the lines with "\r\n" after each, through the platform's safe save
 // (a failed write leaves the old file whole; a link, the permission bits and a
 // write protection are respected). Windows-1252: a character the code page

@@ -64,11 +64,17 @@ int32_t iGanzzahlAus(std::string_view s, size_t iStart) {
   const bool boMinus = s[iStart] == '-';
   size_t i = iStart + (boMinus ? 1 : 0);
   if (i >= s.size() || !boZiffer(s[i])) return 0;
+  // Integer arithmetic throughout: v stops growing once past the 32-bit range,
+  // and the result saturates there, as the double clamp of iBegrenzt would.
+  constexpr int64_t ciGrenze = std::numeric_limits<int32_t>::max();
   int64_t v = 0;
   for (; i < s.size() && boZiffer(s[i]); ++i) {
-    if (v <= creZahlGrenze) v = v * 10 + (s[i] - '0');
+    if (v <= ciGrenze) v = v * 10 + (s[i] - '0');
   }
-  return iBegrenzt(static_cast<double>(boMinus ? -v : v));
+  const int64_t w = boMinus ? -v : v;
+  if (w >= ciGrenze) return std::numeric_limits<int32_t>::max();
+  if (w <= -ciGrenze - 1) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(w);
 }
 
 double RealAusString(std::string_view s, size_t iStart, size_t& iEnd) {

@@ -96,18 +96,27 @@ void LoescheZeichnung(TImage& image) {
 }
 
 void ZeichneVorschau(TImage& image, double reScale, int iHoehe, const TSchrittQuelle& NextMove) {
-  TCanvas& c = image.Canvas();
-  c.Pen.Color = clBlack;
-  c.Pen.Width = 1;
+  ZeichneVorschau({TVorschauBild{&image, reScale, iHoehe}}, NextMove);
+}
+
+void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrittQuelle& NextMove) {
+  for (const TVorschauBild& b : aBilder) {
+    b.pImage->Canvas().Pen.Color = clBlack;
+    b.pImage->Canvas().Pen.Width = 1;
+  }
   TPunkt areZiel{};
   for (long l = 0; l < ciVorschauMaxSchritte; ++l) {
     TBewegart iArt = NextMove(areZiel);
     if (iArt == cfertig) break;
-    TPoint p = VorschauPixel(areZiel[0], areZiel[1], reScale, iHoehe);
-    if (iArt == cSchnell || iArt == cZuStart)
-      c.MoveTo(p.X, p.Y);
-    else if (iArt == cFraes)
-      c.LineTo(p.X, p.Y);
+    const bool boBewegen = iArt == cSchnell || iArt == cZuStart;
+    if (!boBewegen && iArt != cFraes) continue;
+    for (const TVorschauBild& b : aBilder) {
+      const TPoint p = VorschauPixel(areZiel[0], areZiel[1], b.reScale, b.iHoehe);
+      if (boBewegen)
+        b.pImage->Canvas().MoveTo(p.X, p.Y);
+      else
+        b.pImage->Canvas().LineTo(p.X, p.Y);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ void LoescheZeichnung(TImage& image);
 using TSchrittQuelle = std::function<TBewegart(TPunkt& areZiel)>;
 constexpr long ciVorschauMaxSchritte = 50000000;
 void ZeichneVorschau(TImage& image, double reScale, int iHoehe, const TSchrittQuelle& NextMove);
+// The same loop drawing on several images at once, each at its own scale and
+// height: one run of the interpreter for both previews of a load.
+struct TVorschauBild {
+  TImage* pImage;
+  double reScale;
+  int iHoehe;
+};
+void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrittQuelle& NextMove);
 
 // FormatFloat with the patterns "0000.000", ".00", ".000": iMinStellen integer
 // digits at least (0: no digit before the separator below 1), iNachkomma

@@ -83,15 +83,32 @@ void TCanvas::LineTo(int x, int y) {
     iFirst = std::max(iFirst, maj0 - hi);
     iLast = std::min(iLast, maj0 - lo);
   }
+  if (iFirst > iLast) {
+    Drawn();
+    return;
+  }
+  // off(i) = floor((2im + n) / 2n), the minor offset rounded half up, stepped
+  // incrementally: q and r are its quotient and remainder; each step adds 2m to
+  // r, which passes 2n at most once since m <= n. Only the first point needs
+  // the 128-bit division (i and m may each approach 2^32 for far-away points).
+  const __int128 num0 = static_cast<__int128>(2) * iFirst * m + n;
+  int64_t q = static_cast<int64_t>(num0 / (2 * n));
+  int64_t r = static_cast<int64_t>(num0 % (2 * n));
+  const bool boDuenn = Pen.Width <= 1;
   for (int64_t i = iFirst; i <= iLast; ++i) {
-    // 128-bit: i and m may each approach 2^32 for far-away end points.
-    const int64_t off = static_cast<int64_t>((static_cast<__int128>(2) * i * m + n) / (2 * n));
-    const int64_t a = maj0 + sMaj * i, b = min0 + sMin * off;
-    if (b < loMin || b > hiMin) continue;
-    if (boXMajor) {
-      Plot(static_cast<int>(a), static_cast<int>(b));
-    } else {
-      Plot(static_cast<int>(b), static_cast<int>(a));
+    const int64_t a = maj0 + sMaj * i, b = min0 + sMin * q;
+    if (b >= loMin && b <= hiMin) {
+      const int px = static_cast<int>(boXMajor ? a : b), py = static_cast<int>(boXMajor ? b : a);
+      if (!boDuenn) {
+        Plot(px, py);
+      } else if (px >= 0 && py >= 0 && px < iWidth_ && py < iHeight_) {
+        aPixels_[static_cast<size_t>(py) * iWidth_ + px] = Pen.Color;
+      }
+    }
+    r += 2 * m;
+    if (r >= 2 * n) {
+      r -= 2 * n;
+      ++q;
     }
   }
   Drawn();

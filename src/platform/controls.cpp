@@ -53,9 +53,13 @@ bool TControl::Showing() const {
 }
 
 bool TControl::CanUserInput() const {
-  for (const TControl* c = this; c; c = c->pParent_)
+  const TControl* c = this;
+  for (;; c = c->pParent_) {
     if (!c->boVisible_ || !c->boEnabled_) return false;
-  return true;
+    if (!c->pParent_) break;
+  }
+  const auto* f = dynamic_cast<const TForm*>(c);
+  return !(f && f->boKeineEingabe);
 }
 
 void TControl::SetCaption(const std::string& s) {

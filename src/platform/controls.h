@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -263,6 +264,9 @@ class TControl : public TComponent {
 // first (the program's window previews keys).
 class TForm : public TControl {
  public:
+  // While set, the form takes no user input: a long operation handles the
+  // window's events meanwhile, and nothing may start or change under it.
+  bool boKeineEingabe = false;
   TForm();
   ~TForm() override;
 
@@ -355,10 +359,15 @@ class TMemo : public TControl {
  public:
   TMemo();
 
-  const std::string& Text() const { return sText_; }
+  const std::string& Text() const { return p_->s; }
   // Code set; "\n" and "\r\n" both accepted, stored as "\r\n". Fires OnChange
   // when the text differs. Selection goes to 0.
   void SetText(std::string_view s);
+  // The same for a text whose breaks are already "\r\n" throughout (checked):
+  // the memo takes the string over instead of copying it.
+  void TakeText(std::string&& s);
+  // Shows the other memo's text; both keep one copy until either is edited.
+  void ShareText(const TMemo& other);
 
   // Lines: a final line break does not start another line (as the window
   // library counts); an empty memo has 0 lines.
@@ -379,6 +388,8 @@ class TMemo : public TControl {
   std::vector<std::string> LinesAsVector() const;
   void SetLines(const std::vector<std::string>& a);
 
+  // Counts the changes of the text, for results kept from it.
+  uint32_t TextStand() const { return iTextStand_; }
   // Bytes of text and line index this memo keeps resident.
   size_t HeldBytes() const;
   // The same for several memos, a text they share counted once.
@@ -389,10 +400,10 @@ class TMemo : public TControl {
   void SetSelStart(size_t i);  // also sets the length to 0, as the library does
   void SetSelLength(size_t n);
   void SelectRange(size_t iStart, size_t iLen);
-  std::string SelText() const { return sText_.substr(iSelStart_, iSelLength_); }
+  std::string SelText() const { return p_->s.substr(iSelStart_, iSelLength_); }
   void SetSelText(std::string_view s);  // replace the selection; cursor after it
   void ClearSelection() { SetSelText(""); }
-  void SelectAll() { SelectRange(0, sText_.size()); }
+  void SelectAll() { SelectRange(0, p_->s.size()); }
 
   void CopyToClipboard(IClipboard& c) const;
   void CutToClipboard(IClipboard& c);
@@ -422,9 +433,17 @@ class TMemo : public TControl {
   void Replace(size_t iStart, size_t iLen, std::string_view s);
   void TextChanged(bool boLinesKept = false);
   void BuildLines() const;
-  std::string sText_;
-  mutable std::vector<uint32_t> aLineStart_;  // start offset of each raw line
-  mutable bool boLinesValid_ = false;
+  // The text with its lazily built line starts; shared between memos showing
+  // the same text (a loaded job is in the editor and the job memo at once).
+  struct TText {
+    std::string s;
+    std::vector<uint32_t> aLineStart;  // start offset of each raw line
+    bool boLinesValid = false;
+  };
+  std::string& Own();  // the text for a change: copied first while shared
+  void Adopt(std::string&& s);
+  std::shared_ptr<TText> p_;
+  uint32_t iTextStand_ = 0;
   size_t iSelStart_ = 0;
   size_t iSelLength_ = 0;
   bool boReadOnly_ = false;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -78,7 +79,7 @@ TSpeichern iSchreibeAnOrt(const std::string& sZiel, const std::string& sInhalt) 
 
 }  // namespace
 
-TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt) {
+TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt, double reRaum) {
   if (sPfad.empty()) return TLesen::fehlt;
   const int fd = ::open(sPfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? TLesen::fehlt : TLesen::fehler;
@@ -88,7 +89,7 @@ TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt) {
     return TLesen::keineDatei;
   }
   std::string s;
-  s.reserve(static_cast<size_t>(st.st_size));
+  s.reserve(static_cast<size_t>(static_cast<double>(st.st_size) * std::max(1.0, reRaum)) + 16);
   char a[65536];
   for (;;) {
     const ssize_t n = ::read(fd, a, sizeof a);

@@ -9,7 +9,9 @@ enum class TLesen { gelesen, fehlt, keineDatei, fehler };
 
 // The whole file. Only a regular file is read: a FIFO, a device or a directory
 // gives keineDatei without blocking (the open does not wait for a writer).
-TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt);
+// reRaum: the string's capacity in multiples of the file's size, for a caller
+// that widens the text in place afterwards.
+TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt, double reRaum = 1.0);
 
 enum class TSpeichern { gespeichert, schreibgeschuetzt, fehler };
 

@@ -1,6 +1,8 @@
 // The memo: one string with "\r\n" line breaks and a lazily rebuilt vector of
 // line starts. A 1,000,000-line job of 14 MB costs 14 MB of text plus 4 MB of
-// line starts; reading line n after the first rebuild is O(1).
+// line starts; reading line n after the first rebuild is O(1). Memos showing
+// the same text share it (copy on the first edit), so the job in both the
+// editor and the job memo is held once.
 #include <algorithm>
 
 #include "platform/controls.h"
@@ -8,6 +10,16 @@
 namespace {
 
 constexpr std::string_view cCrLf = "\r\n";
+
+// True when every break is "\r\n" already (no lone "\r" or "\n").
+bool boNurCrLf(std::string_view s) {
+  // Two memchr passes: about 10 ms for a 70 MB job.
+  for (size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1))
+    if (i == 0 || s[i - 1] != '\r') return false;
+  for (size_t i = s.find('\r'); i != std::string_view::npos; i = s.find('\r', i + 1))
+    if (i + 1 >= s.size() || s[i + 1] != '\n') return false;
+  return true;
+}
 
 // "\n", "\r\n" and a lone "\r" all become "\r\n".
 std::string NormaliseBreaks(std::string_view s) {
@@ -29,75 +41,109 @@ std::string NormaliseBreaks(std::string_view s) {
 
 }  // namespace
 
-TMemo::TMemo() = default;
+TMemo::TMemo() : p_(std::make_shared<TText>()) {}
+
+std::string& TMemo::Own() {
+  if (p_.use_count() > 1) p_ = std::make_shared<TText>(*p_);
+  return p_->s;
+}
 
 void TMemo::BuildLines() const {
-  if (boLinesValid_) return;
-  aLineStart_.clear();
-  aLineStart_.push_back(0);
-  for (size_t i = sText_.find('\n'); i != std::string::npos; i = sText_.find('\n', i + 1))
-    aLineStart_.push_back(static_cast<uint32_t>(i + 1));
-  aLineStart_.shrink_to_fit();
-  boLinesValid_ = true;
+  TText& t = *p_;
+  if (t.boLinesValid) return;
+  const std::string& s = t.s;
+  t.aLineStart.clear();
+  // Counted first, so that the index is allocated once at its size (a
+  // 5,000,000-line job: 20 MB, not 32 MB grown by doubling and then copied).
+  t.aLineStart.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1);
+  t.aLineStart.push_back(0);
+  for (size_t i = s.find('\n'); i != std::string::npos; i = s.find('\n', i + 1))
+    t.aLineStart.push_back(static_cast<uint32_t>(i + 1));
+  t.boLinesValid = true;
 }
 
 int TMemo::RawLineCount() const {
   BuildLines();
-  return static_cast<int>(aLineStart_.size());
+  return static_cast<int>(p_->aLineStart.size());
 }
 
 int TMemo::LineCount() const {
-  if (sText_.empty()) return 0;
+  if (p_->s.empty()) return 0;
   int n = RawLineCount();
   // A final line break does not open another line.
-  return aLineStart_.back() == sText_.size() ? n - 1 : n;
+  return p_->aLineStart.back() == p_->s.size() ? n - 1 : n;
 }
 
 size_t TMemo::LineStart(int n) const {
   BuildLines();
   if (n < 0) return 0;
-  if (n >= static_cast<int>(aLineStart_.size())) return sText_.size();
-  return aLineStart_[n];
+  if (n >= static_cast<int>(p_->aLineStart.size())) return p_->s.size();
+  return p_->aLineStart[n];
 }
 
 std::string_view TMemo::Line(int n) const {
   BuildLines();
-  if (n < 0 || n >= static_cast<int>(aLineStart_.size())) return {};
-  size_t b = aLineStart_[n];
-  size_t e = n + 1 < static_cast<int>(aLineStart_.size()) ? aLineStart_[n + 1] - cCrLf.size() : sText_.size();
-  return std::string_view(sText_).substr(b, e - b);
+  const auto& a = p_->aLineStart;
+  if (n < 0 || n >= static_cast<int>(a.size())) return {};
+  size_t b = a[n];
+  size_t e = n + 1 < static_cast<int>(a.size()) ? a[n + 1] - cCrLf.size() : p_->s.size();
+  return std::string_view(p_->s).substr(b, e - b);
 }
 
 int TMemo::LineOfOffset(size_t iOffset) const {
   BuildLines();
-  auto it = std::upper_bound(aLineStart_.begin(), aLineStart_.end(), static_cast<uint32_t>(std::min(iOffset, sText_.size())));
-  return static_cast<int>(it - aLineStart_.begin()) - 1;
+  const auto& a = p_->aLineStart;
+  auto it = std::upper_bound(a.begin(), a.end(), static_cast<uint32_t>(std::min(iOffset, p_->s.size())));
+  return static_cast<int>(it - a.begin()) - 1;
 }
 
 void TMemo::TextChanged(bool boLinesKept) {
-  boLinesValid_ = boLinesKept;
-  iSelStart_ = std::min(iSelStart_, sText_.size());
-  iSelLength_ = std::min(iSelLength_, sText_.size() - iSelStart_);
+  ++iTextStand_;
+  p_->boLinesValid = boLinesKept;
+  const size_t n = p_->s.size();
+  iSelStart_ = std::min(iSelStart_, n);
+  iSelLength_ = std::min(iSelLength_, n - iSelStart_);
   Changed(TChange::Text);
   if (OnChange) OnChange(this);
 }
 
-void TMemo::SetText(std::string_view s) {
+void TMemo::Adopt(std::string&& s) {
   boModified_ = false;
-  std::string t = NormaliseBreaks(s);
-  if (t == sText_) return;
-  sText_ = std::move(t);
+  if (s == p_->s) return;
+  p_ = std::make_shared<TText>();
+  p_->s = std::move(s);
   iSelStart_ = 0;
   iSelLength_ = 0;
   TextChanged();
 }
 
+void TMemo::SetText(std::string_view s) { Adopt(NormaliseBreaks(s)); }
+
+void TMemo::TakeText(std::string&& s) {
+  if (!boNurCrLf(s)) s = NormaliseBreaks(s);
+  Adopt(std::move(s));
+}
+
+void TMemo::ShareText(const TMemo& other) {
+  boModified_ = false;
+  if (other.p_ == p_) return;
+  if (other.p_->s == p_->s) {
+    p_ = other.p_;  // the same text: one copy from now on, nothing changed
+    return;
+  }
+  p_ = other.p_;
+  iSelStart_ = 0;
+  iSelLength_ = 0;
+  TextChanged(p_->boLinesValid);
+}
+
 void TMemo::Replace(size_t iStart, size_t iLen, std::string_view s) {
-  iStart = std::min(iStart, sText_.size());
-  iLen = std::min(iLen, sText_.size() - iStart);
+  const size_t n = p_->s.size();
+  iStart = std::min(iStart, n);
+  iLen = std::min(iLen, n - iStart);
   std::string t = NormaliseBreaks(s);
   if (iLen == 0 && t.empty()) return;
-  sText_.replace(iStart, iLen, t);
+  Own().replace(iStart, iLen, t);
   iSelStart_ = iStart + t.size();
   iSelLength_ = 0;
   boModified_ = true;
@@ -105,17 +151,18 @@ void TMemo::Replace(size_t iStart, size_t iLen, std::string_view s) {
 }
 
 void TMemo::Add(std::string_view sLine) {
+  std::string& sText = Own();
   // Appending after a final line break needs no extra break.
-  size_t iOldSize = sText_.size();
-  if (!sText_.empty() && !sText_.ends_with(cCrLf)) sText_ += cCrLf;
-  sText_ += NormaliseBreaks(sLine);
+  size_t iOldSize = sText.size();
+  if (!sText.empty() && !sText.ends_with(cCrLf)) sText += cCrLf;
+  sText += NormaliseBreaks(sLine);
   // Keep the line index for the common load loop of many Adds: only the
   // appended part can hold new line starts.
-  if (boLinesValid_) {
-    for (size_t i = sText_.find('\n', iOldSize); i != std::string::npos; i = sText_.find('\n', i + 1))
-      aLineStart_.push_back(static_cast<uint32_t>(i + 1));
+  if (p_->boLinesValid) {
+    for (size_t i = sText.find('\n', iOldSize); i != std::string::npos; i = sText.find('\n', i + 1))
+      p_->aLineStart.push_back(static_cast<uint32_t>(i + 1));
   }
-  TextChanged(boLinesValid_);
+  TextChanged(p_->boLinesValid);
 }
 
 void TMemo::Insert(int n, std::string_view sLine) {
@@ -129,7 +176,7 @@ void TMemo::Insert(int n, std::string_view sLine) {
   t += cCrLf;
   size_t iSelS = iSelStart_, iSelL = iSelLength_;
   size_t iAt = LineStart(n);
-  sText_.insert(iAt, t);
+  Own().insert(iAt, t);
   // The selection stays on the same characters.
   if (iSelS >= iAt) iSelS += t.size();
   iSelStart_ = iSelS;
@@ -140,13 +187,13 @@ void TMemo::Insert(int n, std::string_view sLine) {
 void TMemo::Delete(int n) {
   if (n < 0 || n >= LineCount()) return;
   size_t b = LineStart(n);
-  size_t e = sText_.size();
+  size_t e = p_->s.size();
   if (n + 1 < RawLineCount()) {
     e = LineStart(n + 1);  // the line with its break
   } else if (n > 0) {
     b -= cCrLf.size();  // the last line, without break, takes the break before it
   }
-  sText_.erase(b, e - b);
+  Own().erase(b, e - b);
   iSelStart_ = std::min(iSelStart_, b);
   iSelLength_ = 0;
   TextChanged();
@@ -172,31 +219,36 @@ void TMemo::SetLines(const std::vector<std::string>& a) {
   // A final line break opens no line, so a last empty line needs one of its own:
   // {"PU0,0;", ""} is "PU0,0;\r\n\r\n", two lines, as the file held.
   if (!a.empty() && a.back().empty()) t += cCrLf;
-  SetText(t);
+  TakeText(std::move(t));
 }
 
-size_t TMemo::HeldBytes() const { return sText_.capacity() + aLineStart_.capacity() * sizeof(uint32_t); }
+size_t TMemo::HeldBytes() const { return p_->s.capacity() + p_->aLineStart.capacity() * sizeof(uint32_t); }
 
 size_t TMemo::HeldBytesOf(std::initializer_list<const TMemo*> a) {
   size_t n = 0;
-  for (const TMemo* m : a) n += m->HeldBytes();
+  std::vector<const TText*> aGezaehlt;
+  for (const TMemo* m : a) {
+    if (std::find(aGezaehlt.begin(), aGezaehlt.end(), m->p_.get()) != aGezaehlt.end()) continue;
+    aGezaehlt.push_back(m->p_.get());
+    n += m->HeldBytes();
+  }
   return n;
 }
 
 void TMemo::SetSelStart(size_t i) {
-  iSelStart_ = std::min(i, sText_.size());
+  iSelStart_ = std::min(i, p_->s.size());
   iSelLength_ = 0;
   Changed(TChange::Selection);
 }
 
 void TMemo::SetSelLength(size_t n) {
-  iSelLength_ = std::min(n, sText_.size() - iSelStart_);
+  iSelLength_ = std::min(n, p_->s.size() - iSelStart_);
   Changed(TChange::Selection);
 }
 
 void TMemo::SelectRange(size_t iStart, size_t iLen) {
-  iSelStart_ = std::min(iStart, sText_.size());
-  iSelLength_ = std::min(iLen, sText_.size() - iSelStart_);
+  iSelStart_ = std::min(iStart, p_->s.size());
+  iSelLength_ = std::min(iLen, p_->s.size() - iSelStart_);
   Changed(TChange::Selection);
 }
 
@@ -244,5 +296,5 @@ void TMemo::UserSelect(size_t iStart, size_t iLen) {
 
 void TMemo::UserSetText(std::string_view s) {
   if (!CanUserInput() || boReadOnly_) return;
-  Replace(0, sText_.size(), s);
+  Replace(0, p_->s.size(), s);
 }

@@ -20,6 +20,10 @@ class ISystem {
   // Decimal separator of the operating system's locale (',' on a German system).
   virtual char DecimalSeparator() = 0;
   virtual void SetWaitCursor(bool boWait) = 0;
+  // Handles the window's pending events in the middle of a long operation, so
+  // that it keeps painting and answering (the form takes no input meanwhile).
+  // Nothing to do without a window.
+  virtual void ProcessEvents() {}
 };
 
 struct TServices {

@@ -153,3 +153,5 @@ void QtSystem::SetWaitCursor(bool boWait) {
     QApplication::restoreOverrideCursor();
   }
 }
+
+void QtSystem::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

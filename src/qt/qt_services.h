@@ -55,6 +55,7 @@ class QtSystem : public ISystem {
   ~QtSystem() override;
   char DecimalSeparator() override;
   void SetWaitCursor(bool boWait) override;
+  void ProcessEvents() override;
 
  private:
   bool boWait_ = false;

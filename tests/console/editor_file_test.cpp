@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "job/editor_file.h"
+#include "platform/controls.h"
 
 namespace {
 class EditorDatei : public ::testing::Test {
@@ -71,6 +72,13 @@ TEST_F(EditorDatei, ReadCases) {
       {"UTF-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), E::Utf8, {"\xF0\x9F\x98\x80"},
        E::Utf16Le},
       {"UTF-16 choice left from an earlier file", "PU0,0;\r\n", E::Utf16Le, {"PU0,0;"}, E::Utf8},
+      {"every kind of break", "PU1,1;\r\nPD2,2;\nPD3,3;\rPD4,4;", E::Utf8, {"PU1,1;", "PD2,2;", "PD3,3;", "PD4,4;"},
+       E::Utf8},
+      {"only line feeds", "\n\n", E::Utf8, {"", ""}, E::Utf8},
+      {"lone carriage returns at the end", "PU0,0;\r\r", E::Utf8, {"PU0,0;", ""}, E::Utf8},
+      {"line feeds, the last line without", "PU0,0;\nPD1,1;", E::Utf8, {"PU0,0;", "PD1,1;"}, E::Utf8},
+      {"a byte no UTF-8 after eight ASCII bytes", "PU12345,\xFC;\n", E::Utf8, {"PU12345,\xC3\xBC;"}, E::Utf8},
+      {"a valid two-byte character", "\xC3\xA4\n", E::Utf8, {"\xC3\xA4"}, E::Utf8},
   };
   for (const Fall& f : aFaelle) {
     SchreibeRoh(Pfad("f.plt"), f.sRoh);
@@ -78,6 +86,14 @@ TEST_F(EditorDatei, ReadCases) {
     TTextEncoding iEnc = f.iGewaehlt;
     ASSERT_EQ(iLeseTextDatei(Pfad("f.plt"), iEnc, a), TLeseFehler::keiner) << f.sWas;
     EXPECT_EQ(a, f.asZeilen) << f.sWas;
+    EXPECT_EQ(iEnc, f.iGelesen) << f.sWas;
+    // The job text read in one buffer is what a memo shows after those lines.
+    TMemo m;
+    m.SetLines(a);
+    std::string sText;
+    iEnc = f.iGewaehlt;
+    ASSERT_EQ(iLeseJobText(Pfad("f.plt"), iEnc, sText), TLeseFehler::keiner) << f.sWas;
+    EXPECT_EQ(sText, m.Text()) << f.sWas;
     EXPECT_EQ(iEnc, f.iGelesen) << f.sWas;
   }
 }

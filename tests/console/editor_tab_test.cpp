@@ -178,6 +178,39 @@ TEST_F(Fenster, OpenOffersToConvertFilesFromOtherPrograms) {
   }
 }
 
+// While a job loads the window handles its events, but the form takes no
+// input: a click on Open or a key in the middle of the load (here while the
+// import question is open) does nothing, and everything works again after.
+TEST_F(Fenster, NoInputIsTakenWhileAJobLoads) {
+  SchreibeDatei("fremd.plt", "IN;SP1;PU0,0;PD400,0,400,400;PU;\r\n");
+  bool boGesperrt = false;
+  int iGezeigt = 0;
+  dialogs.OnShow = [&](const TRecordedMessage&) {
+    dialogs.Answer(TModalResult::mrYes);
+    if (iGezeigt++ > 0) return;  // a nested load's question (only without the lock)
+    boGesperrt = form->boKeineEingabe;
+    dialogs.ChooseOpen(Pfad("fremd.plt"));
+    form->ButtonladeProgramm.UserClick();
+    Word k = VK_RIGHT;
+    EXPECT_EQ(form->UserKeyDown(k, 0), 0);
+    form->UserKeyUp(k, 0);
+    form->Memo2.UserSetText("geaendert");
+  };
+  dialogs.ChooseOpen(Pfad("fremd.plt"));
+  form->ButtonladeProgramm.Click();
+  EXPECT_TRUE(boGesperrt);
+  EXPECT_FALSE(form->boKeineEingabe);
+  EXPECT_EQ(dialogs.aOpenRequests.size(), 1u);  // the click during the load opened nothing
+  EXPECT_EQ(form->Memo2.Text(), "PU;\r\nPU0,0;\r\nPD400,0;\r\nPD400,400;\r\nPU;");
+  EXPECT_EQ(form->MyMachine->iFahrzustand(), cKeineFahrt);
+  dialogs.OnShow = nullptr;
+  dialogs.aOpenResults.clear();
+  dialogs.ChooseOpen(Pfad("fremd.plt"));
+  dialogs.Answer(TModalResult::mrNo);
+  form->ButtonladeProgramm.UserClick();
+  EXPECT_EQ(dialogs.aOpenRequests.size(), 2u);
+}
+
 // A file opened and saved unchanged is the same file: a last empty line stays a
 // line (so a two-line job can be started), undefined code page bytes stay those
 // bytes, a UTF-16 file stays UTF-16.

@@ -112,3 +112,36 @@ TEST_F(Fenster, PositionDisplayUsesTheSystemSeparator) {
   EXPECT_EQ(form->Label2.Caption(), "-0001.500");
   EXPECT_EQ(form->Label5.Caption(), "0000.000");
 }
+
+// A zoom redraws the program tab's preview from the plan of the last full run;
+// it must draw what a full run at that zoom draws, and follow a changed job.
+TEST_F(Fenster, ZoomFromThePlanDrawsWhatAFullRunDraws) {
+  SetzeYWeg("100");
+  const std::vector<std::vector<std::string>> aJobs = {
+      {"PU0,0;", "PD100,0;", "PD100,100;", "PU4001,2999;", "PD7999,1;", "PD37,5977;"},
+      {"PU123,4567;", "PDm10,5;", "PD-400,200;", "PA3000,3000;", "PU;", "PD5,5;"},
+      {"%", "M71", "X10000Y5000", "X20000Y15000", "X150000Y80000", "M30"},  // holes joined
+  };
+  auto Pixel = [&] { return form->ImageVorschauS1.Canvas().Pixels(); };
+  for (size_t j = 0; j < aJobs.size(); ++j) {
+    form->Memo2.SetLines(aJobs[j]);
+    form->ButtonRepaint3.Click();
+    for (int iZoom = 0; iZoom < 7; ++iZoom) {
+      form->RadioGroup2.UserSelect(iZoom);
+      const auto aAusPlan = Pixel();
+      const TPoint stift = form->ImageVorschauS1.Canvas().PenPos();
+      form->ZeichneGanzeVorschau({TVorschauBild{&form->ImageVorschauS1, form->reScale, form->Panel7.Height()}}, false);
+      form->Zeichne();
+      EXPECT_EQ(aAusPlan, Pixel()) << "job " << j << " zoom " << iZoom;
+      EXPECT_EQ(stift, form->ImageVorschauS1.Canvas().PenPos()) << "job " << j << " zoom " << iZoom;
+      EXPECT_GT(iZaehle(form->ImageVorschauS1, clBlack), 0) << "job " << j << " zoom " << iZoom;
+    }
+  }
+  // The job memo changed without a preview ("Datei an Programm senden"): the
+  // zoom draws the new job, not the old plan.
+  form->Memo1.SetLines({"PU0,0;", "PD0,4000;"});
+  form->RadioGroup2.UserSelect(3);
+  const auto aNeu = Pixel();
+  form->ZeichneGanzeVorschau({TVorschauBild{&form->ImageVorschauS1, form->reScale, form->Panel7.Height()}}, false);
+  EXPECT_EQ(aNeu, Pixel());
+}

@@ -77,6 +77,42 @@ TEST(Canvas, ClipsAndSurvivesFarEndPoints) {
   EXPECT_EQ(Drawn(c), (Pixels{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}}));
 }
 
+// The raster rule in its closed form, point by point: pixel i of a line with n
+// major and m minor steps sits round-half-up(i * m / n) off the major axis.
+Pixels Regel(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int iW, int iH) {
+  Pixels p;
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const bool boX = std::llabs(dx) >= std::llabs(dy);
+  const int64_t n = boX ? std::llabs(dx) : std::llabs(dy), m = boX ? std::llabs(dy) : std::llabs(dx);
+  for (int64_t i = 0; i < n; ++i) {
+    const int64_t off = static_cast<int64_t>((static_cast<__int128>(2) * i * m + n) / (2 * n));
+    const int64_t a = (boX ? x0 : y0) + ((boX ? dx : dy) < 0 ? -i : i);
+    const int64_t b = (boX ? y0 : x0) + ((boX ? dy : dx) < 0 ? -off : off);
+    const int64_t x = boX ? a : b, y = boX ? b : a;
+    if (x >= 0 && y >= 0 && x < iW && y < iH) p.insert({static_cast<int>(x), static_cast<int>(y)});
+  }
+  return p;
+}
+
+// Lines of every slope, near and clipped from far away, drawn with the canvas's
+// stepping agree with the closed form of the rule.
+TEST(Canvas, SteppedLinesMatchTheRuleEverywhere) {
+  uint32_t z = 12345;
+  auto Zufall = [&](int iBereich) {
+    z = z * 1664525u + 1013904223u;
+    return static_cast<int>((z >> 8) % (2 * iBereich + 1)) - iBereich;
+  };
+  for (int k = 0; k < 2000; ++k) {
+    const int iBereich = k % 4 == 3 ? 300 : 40;
+    const int x0 = Zufall(iBereich), y0 = Zufall(iBereich), x1 = Zufall(iBereich), y1 = Zufall(iBereich);
+    TCanvas c;
+    c.SetSize(32, 24);
+    c.MoveTo(x0, y0);
+    c.LineTo(x1, y1);
+    ASSERT_EQ(Drawn(c), Regel(x0, y0, x1, y1, 32, 24)) << x0 << "," << y0 << "->" << x1 << "," << y1;
+  }
+}
+
 TEST(Canvas, FillRectExcludesRightAndBottomAndKeepsThePen) {
   TCanvas c;
   c.SetSize(5, 5);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,60 @@ TEST(Memo, MillionLineJobIsCheap) {
   EXPECT_EQ(m.LineCount(), 1'000'000);
   EXPECT_EQ(m.Line(999'999), "PD12345,678;");
   EXPECT_EQ(m.LineStart(500'000), 500'000u * 14);
+}
+
+// A shared text is copied on the first change of either memo: the other keeps
+// what it showed, line index included.
+TEST(Memo, SharedTextIsCopiedOnTheFirstEdit) {
+  struct Case {
+    const char* sWas;
+    std::function<void(TMemo&)> fnAendern;
+  };
+  const Case aCases[] = {
+      {"Add", [](TMemo& m) { m.Add("PU9,9;"); }},
+      {"Insert", [](TMemo& m) { m.Insert(0, "PU9,9;"); }},
+      {"Delete", [](TMemo& m) { m.Delete(0); }},
+      {"user edit", [](TMemo& m) { m.UserReplace(0, 1, "X"); }},
+      {"SetText", [](TMemo& m) { m.SetText("neu"); }},
+  };
+  for (const Case& c : aCases) {
+    TMemo a, b;
+    a.SetText("PU0,0;\r\nPD1,1;");
+    ASSERT_EQ(b.LineCount(), 0);
+    b.ShareText(a);
+    EXPECT_EQ(TMemo::HeldBytesOf({&a, &b}), a.HeldBytes()) << c.sWas;
+    c.fnAendern(b);
+    EXPECT_EQ(a.Text(), "PU0,0;\r\nPD1,1;") << c.sWas;
+    EXPECT_EQ(a.LineCount(), 2) << c.sWas;
+    EXPECT_EQ(a.Line(1), "PD1,1;") << c.sWas;
+    EXPECT_NE(b.Text(), a.Text()) << c.sWas;
+  }
+}
+
+TEST(Memo, SharingFiresChangeOnlyForAnotherText) {
+  TMemo a, b;
+  a.SetText("PU0,0;");
+  int iChanges = 0;
+  b.OnChange = [&](TObject*) { ++iChanges; };
+  b.ShareText(a);
+  EXPECT_EQ(iChanges, 1);
+  EXPECT_EQ(b.Text(), "PU0,0;");
+  TMemo c;
+  c.SetText("PU0,0;");
+  b.ShareText(c);  // the same text from another memo
+  EXPECT_EQ(iChanges, 1);
+}
+
+// A taken text gets "\r\n" breaks like a set one.
+TEST(Memo, TakenTextIsNormalised) {
+  const char* aTexte[] = {"a\nb", "a\rb", "a\r\nb\n", "a\r\nb", "\n", ""};
+  for (const char* s : aTexte) {
+    TMemo a, b;
+    a.SetText(s);
+    b.TakeText(std::string(s));
+    EXPECT_EQ(b.Text(), a.Text()) << s;
+    EXPECT_EQ(b.LineCount(), a.LineCount()) << s;
+  }
 }
 
 }  // namespace

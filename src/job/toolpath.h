@@ -1,0 +1,81 @@
+// The job's path as the toolpath view draws it: the planned path, kept from the
+// one full preview run of a load, and what the tool has cut since the job was
+// started, recorded from the live position. Points in mm as float (8 bytes a
+// point: a 5,000,000-line job keeps 40 MB of path).
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "machine/types.h"
+
+class TWerkzeugbahn {
+ public:
+  enum TArt : uint8_t { cEilgang, cSchnitt, cLoch };
+  // Set beside the kind where the program's preview draws a line to the point
+  // (it joins a drill job's holes); the preview is redrawn from the plan.
+  static constexpr uint8_t cVorschauLinie = 0x80;
+  struct TPunktF {
+    float x = 0, y = 0;
+  };
+  struct TLoch {
+    uint32_t iPunkt;      // index of the hole's point
+    float reDurchmesser;  // mm; 0 when the job's tool table has none
+  };
+
+  // ---- the plan, filled by the preview run
+  void NeuePlanung(size_t iErwartetePunkte);
+  // One step of the preview run. In a drill job the moves between holes are
+  // rapids, and the plunge that follows a move makes that point a hole.
+  void Plane(TBewegart iArt, const TPunkt& ziel, bool boBohrjob);
+  // A line of the job seen by the preview run: a drill job's tool table
+  // ("T01C0.8") and tool choice ("T01") give the holes their diameter; bMetrisch
+  // tells whether the table is in mm (after "M71") or in inches.
+  void WerkzeugZeile(std::string_view sZeile, bool boMetrisch);
+
+  const std::vector<TPunktF>& Punkte() const { return aPunkte_; }
+  // How the tool reached point i (the first point is reached by a rapid).
+  const std::vector<uint8_t>& Arten() const { return aArten_; }
+  static TArt Art(uint8_t b) { return static_cast<TArt>(b & ~cVorschauLinie); }
+  // Which text the plan was made from (the job memo's TextStand), once complete.
+  bool boPlanFuer(uint32_t iStand) const { return boPlanFertig_ && iPlanStand_ == iStand; }
+  void PlanFertig(uint32_t iStand) {
+    boPlanFertig_ = true;
+    iPlanStand_ = iStand;
+  }
+  const std::vector<TLoch>& Loecher() const { return aLoecher_; }
+  // The plan's extent; false while it has no point.
+  bool boAusdehnung(TPunktF& lu, TPunktF& ro) const;
+
+  // ---- what has been cut, from the live position
+  void LeereSchnitt();
+  // The tool is at (x, y); boSchnitt: it got there at the working speed.
+  void Position(double reX, double reY, bool boSchnitt);
+  // Pieces of polyline: a point with bNeu[i] starts a new piece.
+  const std::vector<TPunktF>& Schnitt() const { return aSchnitt_; }
+  const std::vector<bool>& SchnittNeu() const { return aSchnittNeu_; }
+
+  // Bytes the path keeps resident.
+  size_t HeldBytes() const {
+    return aPunkte_.capacity() * sizeof(TPunktF) + aArten_.capacity() + aLoecher_.capacity() * sizeof(TLoch) +
+           aSchnitt_.capacity() * sizeof(TPunktF) + aSchnittNeu_.capacity() / 8;
+  }
+  // Counts every change, so that a view repaints only when something is new.
+  uint32_t Stand() const { return iStand_; }
+
+ private:
+  std::vector<TPunktF> aPunkte_;
+  std::vector<uint8_t> aArten_;
+  std::vector<TLoch> aLoecher_;
+  bool boPlanFertig_ = false;
+  uint32_t iPlanStand_ = 0;
+  TPunktF lu_, ro_;
+  float aDurchmesser_[100] = {};
+  int iWerkzeug_ = -1;
+  std::vector<TPunktF> aSchnitt_;
+  std::vector<bool> aSchnittNeu_;
+  TPunktF letzte_;
+  bool boLetzteBekannt_ = false;
+  bool boImSchnitt_ = false;
+  uint32_t iStand_ = 0;
+};
