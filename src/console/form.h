@@ -94,6 +94,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   // ---- controls: the tabs
   TPageControl PageControl1;
   TTabSheet TabSheet1, TabSheet2, Editor, TabSheet3, TabSheet5, TabSheet4;
+  TTabSheet TabSheetBahn;  // the toolpath view (drawn by the window backend)
   TImage ImageAnschluss1, ImageAnschluss2;  // the two picture tabs
   TRichEdit RichEdit1, RichEdit2;           // change log, German and English
   TTimer Timer1;

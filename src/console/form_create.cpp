@@ -134,6 +134,7 @@ void TForm1::LegeSteuerelementeAn() {
   VM_NAME(TabSheet3);
   VM_NAME(TabSheet5);
   VM_NAME(TabSheet4);
+  VM_NAME(TabSheetBahn);
   Timer1.Name = "Timer1";
   for (TControl* c : std::initializer_list<TControl*>{
            &ButtonR, &ButtonL, &ButtonH, &ButtonV, &ButtonHR, &ButtonHL, &ButtonVR, &ButtonVL, &ButtonO,
@@ -179,7 +180,8 @@ void TForm1::LegeSteuerelementeAn() {
   SetCaption("Vellomat USB");
   PageControl1.SetParent(this);
   PageControl1.SetAlign(TControl::alClient);
-  for (TTabSheet* p : {&TabSheet1, &TabSheet2, &Editor, &TabSheet3, &TabSheet5, &TabSheet4}) PageControl1.AddPage(p);
+  for (TTabSheet* p : {&TabSheet1, &TabSheet2, &Editor, &TabSheet3, &TabSheet5, &TabSheet4, &TabSheetBahn})
+    PageControl1.AddPage(p);
   PageControl1.SetActivePageIndex(EditionOptionen().iStartSeite);
   for (TControl* c : EinstellungsSteuerelemente())
     if (!c->Parent()) c->SetParent(c == &GroupBoxAktuell ? static_cast<TControl*>(&TabSheet1) : &TabSheet2);
@@ -239,6 +241,7 @@ void TForm1::SetzeStartTexte() {
   TabSheet3.SetCaption("Anschluss Steuerkarte");
   TabSheet5.SetCaption("Anschluss Endschalter");
   TabSheet4.SetCaption("Version und Änderungen");
+  TabSheetBahn.SetCaption("Werkzeugbahn");
   if (!EditionOptionen().boEndschalterBild) TabSheet5.SetVisible(false);  // one picture tab only
   GroupBox5.SetCaption("Manuell fahren");
   ButtonReferenz.SetCaption("Referenzfahrt XYZ");

@@ -12,6 +12,7 @@ void TWerkzeugbahn::NeuePlanung(size_t iErwartetePunkte) {
   aArten_.clear();
   aLoecher_.clear();
   boPlanFertig_ = false;
+  ++iPlanZaehler_;
   // Reserved at the expected size, so that a big job's path is allocated once
   // rather than grown by doubling (which would hold 1.5 times it meanwhile).
   aPunkte_.reserve(iErwartetePunkte);

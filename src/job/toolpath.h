@@ -37,9 +37,13 @@ class TWerkzeugbahn {
   // How the tool reached point i (the first point is reached by a rapid).
   const std::vector<uint8_t>& Arten() const { return aArten_; }
   static TArt Art(uint8_t b) { return static_cast<TArt>(b & ~cVorschauLinie); }
+  bool boPlanFertig() const { return boPlanFertig_; }
+  // Counts new plans, so that a view draws a plan once.
+  uint32_t PlanStand() const { return iPlanZaehler_; }
   // Which text the plan was made from (the job memo's TextStand), once complete.
   bool boPlanFuer(uint32_t iStand) const { return boPlanFertig_ && iPlanStand_ == iStand; }
   void PlanFertig(uint32_t iStand) {
+    ++iPlanZaehler_;
     boPlanFertig_ = true;
     iPlanStand_ = iStand;
   }
@@ -68,6 +72,7 @@ class TWerkzeugbahn {
   std::vector<uint8_t> aArten_;
   std::vector<TLoch> aLoecher_;
   bool boPlanFertig_ = false;
+  uint32_t iPlanZaehler_ = 0;
   uint32_t iPlanStand_ = 0;
   TPunktF lu_, ro_;
   float aDurchmesser_[100] = {};

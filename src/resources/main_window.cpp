@@ -1,5 +1,7 @@
+#include "resources/toolpath_view.h"
 #include "resources/main_window.h"
 
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -98,6 +100,13 @@ void VellomatWindow::Dress() {
     auto* v = new MemoView(*m, pAlt->parentWidget());
     v->Adopt(pAlt);
     aMemoViews_.push_back(v);
+  }
+  // The toolpath view fills its tab.
+  if (QWidget* pSeite = WidgetOf(f_.TabSheetBahn)) {
+    pToolpath_ = new ToolpathView(f_, pSeite);
+    auto* l = new QVBoxLayout(pSeite);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(pToolpath_);
   }
   // Sheets the edition does without (the earlier edition's second picture tab)
   // have no tab.

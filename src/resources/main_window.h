@@ -31,6 +31,7 @@ class VellomatWindow : public QObject {
   // The view of Memo1 (0) or Memo2 (1).
   QWidget* MemoViewOf(int i) const { return aMemoViews_.at(static_cast<size_t>(i)); }
   TVersionsSeite& Version() { return version_; }
+  class ToolpathView* Toolpath() const { return pToolpath_; }
   // Shows the window centred on the screen, the splash above it.
   void Show();
   // Scale of the two preview frames at the present size (1.0 at the design size).
@@ -61,6 +62,7 @@ class VellomatWindow : public QObject {
   QWidget* pSplash_ = nullptr;
   std::vector<QWidget*> aDigital_;
   std::vector<QWidget*> aMemoViews_;
+  class ToolpathView* pToolpath_ = nullptr;
   double reFaktor_ = 1.0;
   bool boSplash_ = false;
   bool boOhneFrage_ = false;

@@ -141,6 +141,7 @@ constexpr TBeschriftung aTabelle[] = {
     // program tab, beside the Part's controls
     {"LabelSchritt", "Schrittweite", "Jog step"},
     {"ButtonStartHier", "Hier starten", "Start here"},
+    {"TabSheetBahn", "Werkzeugbahn", "Toolpath"},
 };
 constexpr int ciErsterBlockEnde = 50;  // rows TabSheet1 .. Label43
 static_assert(aTabelle[ciErsterBlockEnde - 1].sName == "Label43");

@@ -1,0 +1,60 @@
+// The toolpath view of its own tab: the job's planned path (cuts dark, rapids
+// light and dashed, holes as circles of their tool's diameter), what has been
+// cut since the start in red over it, the tool as a marker at the live
+// position, the zero point, the machine's travel and a millimetre grid. The
+// wheel zooms about the pointer, dragging pans, a double click fits the travel.
+// The path is drawn once into a picture three times the view's size, so that
+// panning only moves the picture; zooming or a new plan draws it again.
+#pragma once
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+class TForm1;
+
+class ToolpathView : public QWidget {
+ public:
+  ToolpathView(TForm1& f, QWidget* pParent);
+
+  // Pixel of a point in mm, and its inverse.
+  QPointF ZuPixel(double reX, double reY) const;
+  QPointF ZuMm(QPointF p) const;
+  double Massstab() const { return reMassstab_; }  // pixels per mm
+  QPointF MarkerPixel() const;
+  // The travel fills the view again.
+  void Einpassen();
+  // Times the path was drawn into the picture (panning must not do it).
+  int Zeichnungen() const { return iZeichnungen_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void Pruefe();
+  void ZeichneBild();
+  void ZeichneSchnittDazu();
+  void Raster(class QPainter& g, QRectF rMm) const;
+  QPointF BildPixel(double reX, double reY) const;  // in the picture's frame
+
+  TForm1& f_;
+  double reMassstab_ = 1;
+  QPointF ursprung_;              // pixel of X 0 Y 0
+  bool boEingepasst_ = true;      // follows the window's size until zoomed or panned
+  QImage bild_;
+  double reBildMassstab_ = 0;     // the scale the picture was drawn at
+  QPointF bildUrsprung_;          // X 0 Y 0 within the picture
+  bool boBildGueltig_ = false;
+  uint32_t iPlanStand_ = 0;       // the plan the picture shows
+  size_t iSchnittGezeichnet_ = 0; // cut points already in the picture
+  QPointF marker_;
+  QPoint ziehen_;
+  bool boZieht_ = false;
+  QTimer timer_;
+  int iZeichnungen_ = 0;
+};

@@ -1,0 +1,140 @@
+// The toolpath view on its tab, driven by real Qt events: the wheel zooms about
+// the pointer, a drag pans without drawing the path again, the tool marker sits
+// at the live position after a jog, holes are circles not joined by lines, and
+// a cut is drawn over the plan.
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWheelEvent>
+#include <fstream>
+
+#include "resources/toolpath_view.h"
+#include "window_fixture.h"
+
+namespace {
+
+class WindowToolpath : public WindowBench {
+ protected:
+  ToolpathView* Zeige() {
+    Widget<QTabWidget>(form->PageControl1)->setCurrentWidget(window->WidgetOf(form->TabSheetBahn));
+    QApplication::processEvents();
+    ToolpathView* v = window->Toolpath();
+    EXPECT_NE(v, nullptr);
+    EXPECT_TRUE(v->isVisible());
+    return v;
+  }
+  QImage Bild(ToolpathView* v) {
+    QApplication::processEvents();
+    return v->grab().toImage();
+  }
+  void Rad(ToolpathView* v, QPointF p, int iDelta) {
+    QWheelEvent e(p, v->mapToGlobal(p), QPoint(), QPoint(0, iDelta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(v, &e);
+  }
+  static bool boDunkel(QRgb c) { return qRed(c) < 120 && qGreen(c) < 140; }
+};
+
+TEST_F(WindowToolpath, WheelZoomsAboutThePointerAndBack) {
+  Open();
+  ToolpathView* v = Zeige();
+  const QPointF p(v->width() * 0.3, v->height() * 0.6);
+  const QPointF mm = v->ZuMm(p);
+  const double re = v->Massstab();
+  Rad(v, p, 240);  // two notches in
+  EXPECT_NEAR(v->Massstab(), re * 1.25 * 1.25, 1e-9);
+  EXPECT_NEAR(v->ZuPixel(mm.x(), mm.y()).x(), p.x(), 1e-6);
+  EXPECT_NEAR(v->ZuPixel(mm.x(), mm.y()).y(), p.y(), 1e-6);
+  Rad(v, p, -240);
+  EXPECT_NEAR(v->Massstab(), re, 1e-9);
+  // A double click fits the travel again after a zoom elsewhere.
+  Rad(v, QPointF(5, 5), 600);
+  QTest::mouseDClick(v, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_NEAR(v->Massstab(), re, 1e-9);
+}
+
+TEST_F(WindowToolpath, DragPansWithoutDrawingThePathAgain) {
+  Open();
+  LoadJob("demo_gravur.plt");
+  ToolpathView* v = Zeige();
+  Bild(v);
+  const int iVorher = v->Zeichnungen();
+  const QPointF o = v->ZuPixel(0, 0);
+  QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, 100));
+  for (int i = 1; i <= 10; ++i) {
+    QTest::mouseMove(v, QPoint(100 + 4 * i, 100 - 3 * i));
+    Bild(v);
+  }
+  QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(140, 70));
+  EXPECT_EQ(v->ZuPixel(0, 0), o + QPointF(40, -30));
+  EXPECT_EQ(v->Zeichnungen(), iVorher);  // the picture was only moved
+}
+
+TEST_F(WindowToolpath, MarkerSitsAtTheLivePositionAfterAJog) {
+  OpenConnected();
+  ToolpathView* v = Zeige();
+  const QPointF vorher = v->MarkerPixel();
+  Widget<QTabWidget>(form->PageControl1)->setCurrentIndex(0);
+  QTest::mousePress(Widget<QPushButton>(form->ButtonRS), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(RunUntil([&] { return form->MyMachine->rPosition()[0] > 5; }, 8000));
+  QTest::mouseRelease(Widget<QPushButton>(form->ButtonRS), Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(RunUntil([&] { return form->ButtonR.Enabled(); }));
+  Run(200);
+  v = Zeige();
+  const TPunkt pos = form->MyMachine->rPosition();
+  const QPointF m = v->ZuPixel(pos[0], pos[1]);
+  EXPECT_GT(m.x(), vorher.x() + 2);
+  // The marker's orange ring and cross are drawn there, and no longer at the start.
+  const QImage b = Bild(v);
+  auto Orange = [&](QPointF p) {
+    const QRgb c = b.pixel(p.toPoint());
+    return qRed(c) > 200 && qGreen(c) > 90 && qGreen(c) < 150 && qBlue(c) < 60;
+  };
+  EXPECT_TRUE(Orange(m + QPointF(9, 0)));
+  EXPECT_TRUE(Orange(m + QPointF(0, -9)));
+  EXPECT_FALSE(Orange(vorher + QPointF(0, -9)));
+}
+
+TEST_F(WindowToolpath, HolesAreCirclesOfTheirToolNotJoined) {
+  Open();
+  std::ofstream(dir / "loecher.exc") << "M48\nMETRIC\nT01C3.0\n%\nT01\nX20.0Y20.0\nX60.0Y20.0\nM30\n";
+  dialogs.Answer(TModalResult::mrYes);  // converted on open
+  LoadJob("loecher.exc");
+  ASSERT_EQ(form->Werkzeugbahn.Loecher().size(), 2u);
+  EXPECT_FLOAT_EQ(form->Werkzeugbahn.Loecher()[0].reDurchmesser, 3.0f);
+  ToolpathView* v = Zeige();
+  const QImage b = Bild(v);
+  const double r = 1.5 * v->Massstab();
+  for (double x : {20.0, 60.0}) {
+    const QPointF c = v->ZuPixel(x, 20);
+    auto Loch = [&](QPointF p) {
+      const QRgb k = b.pixel(p.toPoint());
+      return qBlue(k) > 110 && qRed(k) < 120;
+    };
+    bool boRing = false;
+    for (int d = -1; d <= 1; ++d) boRing = boRing || Loch(c + QPointF(r + d, 0));
+    EXPECT_TRUE(boRing) << x;
+  }
+  // Half way between the holes no dark cut line joins them.
+  const QPointF mitte = v->ZuPixel(40, 20);
+  for (int d = -1; d <= 1; ++d) EXPECT_FALSE(boDunkel(b.pixel((mitte + QPointF(0, d)).toPoint()))) << d;
+}
+
+TEST_F(WindowToolpath, WhatIsCutIsDrawnRedOverThePlan) {
+  Open();
+  std::ofstream(dir / "linie.plt") << "PU400,400;\nPD2400,400;\n";
+  LoadJob("linie.plt");
+  ToolpathView* v = Zeige();
+  const QPointF mitte = v->ZuPixel(35, 10);
+  EXPECT_TRUE(boDunkel(Bild(v).pixel(mitte.toPoint())));
+  // The tool cuts half of the line at the working speed, as the live drawing sees it.
+  form->Werkzeugbahn.Position(10, 10, false);
+  form->Werkzeugbahn.Position(40, 10, true);
+  Run(100);
+  const QImage b = Bild(v);
+  const QRgb c = b.pixel(v->ZuPixel(25, 10).toPoint());
+  EXPECT_GT(qRed(c), 180);
+  EXPECT_LT(qGreen(c), 80);
+  EXPECT_TRUE(boDunkel(b.pixel(v->ZuPixel(50, 10).toPoint())));  // the rest is still the plan
+}
+
+}  // namespace
