@@ -4,11 +4,13 @@
 // were shown, how long a key waited during the load, and how much memory the
 // process and the window's models hold; then the parts of a load one by one,
 // and optionally a picture of each tab.
-//   vellomat-shot [--import yes|no] [--pictures PREFIX] <working directory> <job file>
+//   vellomat-shot [--import yes|no] [--pictures PREFIX] [--job-picture FILE] <working directory> <job file>
 //   vellomat-shot --generate hpgl|multi <lines> <file>
 // --import answers the question whether to convert a file from another program
 // (default yes, so that a file with several commands a line is measured through
-// the conversion).
+// the conversion). The toolpath view's frame rate while panning is measured
+// after the load; --job-picture starts the loaded job on the simulated box and
+// saves a picture of the toolpath view after some seconds of it.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -18,7 +20,11 @@
 #include <QScrollBar>
 #include <QAbstractScrollArea>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -35,6 +41,7 @@
 #include "qt/qt_services.h"
 #include "resources/demo_setup.h"
 #include "resources/main_window.h"
+#include "resources/toolpath_view.h"
 
 namespace {
 long KiB(const char* sKey) {
@@ -116,12 +123,15 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--generate") == 0) return Erzeuge(argv[2], argv[3], argv[4]);
   bool boImport = true;
   const char* sBilder = nullptr;
+  const char* sJobBild = nullptr;
   int a = 1;
   for (; a + 1 < argc && argv[a][0] == '-'; a += 2) {
     if (std::strcmp(argv[a], "--import") == 0) {
       boImport = std::strcmp(argv[a + 1], "no") != 0;
     } else if (std::strcmp(argv[a], "--pictures") == 0) {
       sBilder = argv[a + 1];
+    } else if (std::strcmp(argv[a], "--job-picture") == 0) {
+      sJobBild = argv[a + 1];
     } else {
       return Benutzung(argv[0]);
     }
@@ -208,6 +218,53 @@ int main(int argc, char** argv) {
   fnZeit("import check", [&] { std::printf("    (%d)", static_cast<int>(iImportNoetig(sText))); });
   fnZeit("text into the editor memo", [&] { form.Memo2.TakeText(std::move(sText)); });
   fnZeit("events afterwards", [&] { QApplication::processEvents(); });
+
+  // The toolpath view: frames while dragging, each drawn at once.
+  {
+    auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
+    tabs->setCurrentWidget(window.WidgetOf(form.TabSheetBahn));
+    QApplication::processEvents();
+    ToolpathView* v = window.Toolpath();
+    v->repaint();
+    const int iVorher = v->Zeichnungen();
+    std::vector<double> aMs;
+    QPoint p(v->width() / 2, v->height() / 2);
+    QTest::mousePress(v, Qt::LeftButton, {}, p);
+    for (int i = 0; i < 120; ++i) {
+      QElapsedTimer z;
+      z.start();
+      p += QPoint(i < 60 ? 7 : -7, i < 60 ? 3 : -3);
+      QTest::mouseMove(v, p);
+      v->repaint();
+      aMs.push_back(z.nsecsElapsed() / 1e6);
+    }
+    QTest::mouseRelease(v, Qt::LeftButton, {}, p);
+    QElapsedTimer z;
+    z.start();
+    QWheelEvent e(QPointF(p), v->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v, &e);
+    v->repaint();
+    const double msZoom = z.nsecsElapsed() / 1e6;
+    std::sort(aMs.begin(), aMs.end());
+    std::printf("toolpath view: pan frame %.2f / %.2f / %.2f ms (min/median/max, %d frames, %.0f frames/s at the "
+                "median), path drawn again %d times while panning; a wheel zoom %.1f ms\n",
+                aMs.front(), aMs[aMs.size() / 2], aMs.back(), static_cast<int>(aMs.size()), 1000 / aMs[aMs.size() / 2],
+                v->Zeichnungen() - iVorher, msZoom);
+    tabs->setCurrentIndex(0);
+  }
+
+  if (sJobBild) {
+    // The job on the simulated box: Start, then a few seconds of it.
+    form.ButtonStart.Click();
+    t.restart();
+    while (t.elapsed() < 6000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
+    tabs->setCurrentWidget(window.WidgetOf(form.TabSheetBahn));
+    QApplication::processEvents();
+    window.Toolpath()->grab().save(sJobBild);
+    std::printf("job picture: %s\n", sJobBild);
+  }
 
   if (sBilder) {
     auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));

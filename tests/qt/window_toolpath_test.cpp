@@ -85,9 +85,13 @@ TEST_F(WindowToolpath, MarkerSitsAtTheLivePositionAfterAJog) {
   EXPECT_GT(m.x(), vorher.x() + 2);
   // The marker's orange ring and cross are drawn there, and no longer at the start.
   const QImage b = Bild(v);
-  auto Orange = [&](QPointF p) {
-    const QRgb c = b.pixel(p.toPoint());
-    return qRed(c) > 200 && qGreen(c) > 90 && qGreen(c) < 150 && qBlue(c) < 60;
+  auto Orange = [&](QPointF p) {  // within a pixel of p (the pen is antialiased)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const QRgb c = b.pixel((p + QPointF(dx, dy)).toPoint());
+        if (qRed(c) > 200 && qGreen(c) > 90 && qGreen(c) < 160 && qBlue(c) < 80) return true;
+      }
+    return false;
   };
   EXPECT_TRUE(Orange(m + QPointF(9, 0)));
   EXPECT_TRUE(Orange(m + QPointF(0, -9)));
