@@ -258,7 +258,8 @@ int main(int argc, char** argv) {
     // The job on the simulated box: Start, then a few seconds of it.
     form.ButtonStart.Click();
     t.restart();
-    while (t.elapsed() < 6000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    window.Toolpath()->Einpassen();
+    while (t.elapsed() < 15000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
     tabs->setCurrentWidget(window.WidgetOf(form.TabSheetBahn));
     QApplication::processEvents();
