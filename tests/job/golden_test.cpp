@@ -1,5 +1,5 @@
 // Job files as golden cases: each folder of tests/job/cases holds a job text
-// (job.plt, job.exc or job.txt), optional settings (params.txt) and the steps
+// (job.plt, job.exc, job.ngc or job.txt), optional settings (params.txt) and the steps
 // expected (steps.txt: a kind name and four numbers per line; "cfertig" alone).
 //
 // params.txt, one setting per line:
@@ -144,7 +144,7 @@ TEST(GoldenCases, EveryCaseGivesItsSteps) {
     const fs::path p = eintrag.path();
     SCOPED_TRACE(p.filename().string());
     std::string sJob;
-    for (const char* sName : {"job.plt", "job.exc", "job.txt"})
+    for (const char* sName : {"job.plt", "job.exc", "job.ngc", "job.txt"})
       if (fs::exists(p / sName)) sJob = sLiesDatei(p / sName);
     TJobAufbau a(sJob);
     TEinstellung e;
@@ -158,6 +158,7 @@ TEST(GoldenCases, EveryCaseGivesItsSteps) {
     if (e.boHoeheGesetzt) a.prog.iIstHoehe = e.iHoehe;
     if (e.boInitRelais) a.prog.InitRelais();
     const auto aIst = a.Weiter(static_cast<int>(aErwartet.size()) + 10);
+    EXPECT_EQ(a.prog.sGcodeFehler(), "");
     EXPECT_EQ(aIst, aErwartet) << "expected:\n" << sSchritte(aErwartet) << "got:\n" << sSchritte(aIst);
     ++iFaelle;
   }
