@@ -2,7 +2,9 @@
 // or SIGTERM. The first line on standard output is the slave's path.
 //   --log          every byte in both directions, time-stamped, on stderr,
 //                  and when an accepted move will make a switch respond
-//   --config FILE  the wiring from the pin lines of a settings file
+//   --config FILE  the wiring from the pin lines of a settings file, and the
+//                  reference switches and sensor placed from its axis lines
+//                  (a few millimetres from the start, so homing takes seconds)
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "boxsim/box.h"
+#include "boxsim/box_placement.h"
 #include "boxsim/pty_box.h"
 #include "platform/clock.h"
 
@@ -146,6 +149,10 @@ int main(int argc, char** argv) {
   }
   SteadyClock clock;
   TBoxSim box(clock, verdrahtung);
+  std::string sOhne;
+  if (!opt.sConfig.empty() && boPlatziereNachConfig(opt.sConfig, box.Werte(), sOhne) && !sOhne.empty())
+    std::fprintf(stderr, "vellomat-boxsim: no usable travel or steps for axis %s in %s: its switch stays far away\n",
+                 sOhne.c_str(), opt.sConfig.c_str());
   TPtyBox pty;
   if (!boOeffnePty(box.Werte().lwBaudRate, pty)) {
     std::fprintf(stderr, "vellomat-boxsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* cConfigKopf = "Maschinenparameter V1.00";
-
 // Line as an integer, or iVorgabe when the whole line is no integer.
 int iZahlOder(const std::string& s, int iVorgabe) {
   int iWert = 0;
@@ -22,7 +20,9 @@ bool boErstesZeichenNichtNull(const std::string& s) {
   return !s.empty() && s[0] >= '1' && s[0] <= '9';
 }
 
-std::vector<std::string> asZeilen(const std::string& sText) {
+}  // namespace
+
+std::vector<std::string> asBoxConfigZeilen(const std::string& sText) {
   std::vector<std::string> as;
   std::istringstream in(sText);
   std::string s;
@@ -33,7 +33,14 @@ std::vector<std::string> asZeilen(const std::string& sText) {
   return as;
 }
 
-}  // namespace
+bool boLiesBoxConfigDatei(const std::string& sDateiName, std::string& sText) {
+  std::ifstream in(sDateiName, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  sText = text.str();
+  return true;
+}
 
 TBoxVerdrahtung TBoxVerdrahtung::Leer() {
   TBoxVerdrahtung v;
@@ -64,16 +71,13 @@ int TBoxVerdrahtung::iEingangsPin(int iSignal) const {
 }
 
 bool TBoxVerdrahtung::boLeseConfig(const std::string& sDateiName) {
-  std::ifstream in(sDateiName, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return boLeseConfigText(text.str());
+  std::string sText;
+  return boLiesBoxConfigDatei(sDateiName, sText) && boLeseConfigText(sText);
 }
 
 bool TBoxVerdrahtung::boLeseConfigText(const std::string& sText) {
-  std::vector<std::string> as = asZeilen(sText);
-  if (as.empty() || as[0] != cConfigKopf) return false;
+  std::vector<std::string> as = asBoxConfigZeilen(sText);
+  if (as.empty() || as[0] != cBoxConfigKopf) return false;
   auto sZeile = [&as](size_t iNr) { return iNr <= as.size() ? as[iNr - 1] : std::string(); };
 
   TBoxVerdrahtung neu = Leer();

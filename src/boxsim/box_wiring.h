@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "boxsim/box_constants.h"
 
@@ -22,6 +23,12 @@ enum TBoxEingangsSignal : uint8_t {
 };
 constexpr int cBoxAusgangsSignale = 11;
 constexpr int cBoxEingangsSignale = 9;
+
+// First line of a settings file.
+constexpr const char* cBoxConfigKopf = "Maschinenparameter V1.00";
+// A settings file's lines without their line ends (CR LF or LF).
+std::vector<std::string> asBoxConfigZeilen(const std::string& sText);
+bool boLiesBoxConfigDatei(const std::string& sDateiName, std::string& sText);
 
 struct TBoxVerdrahtung {
   // Per output pin 0..11 (PIN 1..9, 14, 16, 17): its signal, cBoxOutKeins for none.
