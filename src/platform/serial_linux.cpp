@@ -62,18 +62,35 @@ LinuxSerialLink::TPort* LinuxSerialLink::FindPort(THandle h) {
 }
 
 THandle LinuxSerialLink::OpenPort(const std::string& sPortName) {
+  if (!sFixedPath_.empty()) {
+    if (sPortName == cFixedPortName) return OpenFixedPort();
+    iLastOpenError_ = ENOENT;
+    return INVALID_HANDLE_VALUE;
+  }
   // The name comes from the device list; it must not lead out of the device directory.
-  if (!IsPlainName(sPortName, cPortNameMaxLen)) return INVALID_HANDLE_VALUE;
-  const std::string sPath = sDevDir_ + "/" + sPortName;
+  if (!IsPlainName(sPortName, cPortNameMaxLen)) {
+    iLastOpenError_ = EINVAL;
+    return INVALID_HANDLE_VALUE;
+  }
+  return OpenPath(sDevDir_ + "/" + sPortName, sPortName);
+}
+
+THandle LinuxSerialLink::OpenPath(const std::string& sPath, const std::string& sName) {
   const int fd = open(sPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return INVALID_HANDLE_VALUE;
+  if (fd < 0) {
+    iLastOpenError_ = errno;
+    return INVALID_HANDLE_VALUE;
+  }
   // Exclusive like the serial driver's unshared open: the lock keeps out every
   // other opener that asks, TIOCEXCL the ones that do not (except root).
-  if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  if (!isatty(fd)) iLastOpenError_ = ENOTTY;
+  else if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) iLastOpenError_ = EBUSY;
+  else iLastOpenError_ = 0;
+  if (iLastOpenError_ != 0) {
     close(fd);
     return INVALID_HANDLE_VALUE;
   }
-  aPorts_[fd] = TPort{sPortName, TCommTimeouts{}};
+  aPorts_[fd] = TPort{sName, TCommTimeouts{}};
   return fd;
 }
 

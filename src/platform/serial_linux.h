@@ -17,6 +17,9 @@
 
 // Where the driver keeps its devices, below the sysfs root.
 constexpr const char* cCdcAcmDriverDir = "/bus/usb/drivers/cdc_acm";
+// Name the device list gives a port chosen by path (UseFixedPort); short
+// enough for the link's 7 characters.
+constexpr const char* cFixedPortName = "port";
 // Longest port name OpenPort accepts; the link itself keeps names of 7 characters.
 constexpr size_t cPortNameMaxLen = 32;
 // Bounds of the read and write time-outs in milliseconds. The upper one keeps the
@@ -47,6 +50,17 @@ class LinuxSerialLink : public ISerialLink {
   void CloseHandle(THandle h) override;
   int ReadNotifyFd(THandle h) override;
 
+  // Connects to the device at sPath instead of the driver's list (a
+  // pseudo-terminal, a box behind another driver, a USB-serial adapter): the
+  // list holds that one port, and since the operator named it, it counts as
+  // the box's port. Only a character device that is a tty is opened. An empty
+  // path goes back to the automatic search.
+  void UseFixedPort(std::string sPath) { sFixedPath_ = std::move(sPath); }
+  const std::string& FixedPort() const { return sFixedPath_; }
+  // errno of the last failed OpenPort (ENOTTY: not a terminal device), 0
+  // after one that succeeded.
+  int LastOpenError() const { return iLastOpenError_; }
+
   // True when sName can stand as one entry of a directory: not empty, at most
   // iMaxLen characters, no '/', not starting with '.'. Names read from sysfs or
   // handed in by the caller pass this before they become part of a path.
@@ -64,10 +78,15 @@ class LinuxSerialLink : public ISerialLink {
   // True when the USB device above the interface that carries port sPort has the box's identity.
   bool IsBoxPort(const std::string& sPort) const;
   TPort* FindPort(THandle h);
+  // Opens sPath as the port named sName: exclusive, a tty, or fails.
+  THandle OpenPath(const std::string& sPath, const std::string& sName);
+  THandle OpenFixedPort();
 
   std::string sDriverDir_;
   std::string sDevDir_;
   bool boListOpen_ = false;
+  std::string sFixedPath_;
+  int iLastOpenError_ = 0;
   std::map<THandle, TPort> aPorts_;
 };
 

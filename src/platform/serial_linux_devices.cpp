@@ -69,7 +69,7 @@ bool LinuxSerialLink::IsPlainName(const std::string& sName, size_t iMaxLen) {
 }
 
 bool LinuxSerialLink::OpenDeviceList() {
-  boListOpen_ = IsDirectory(sDriverDir_);
+  boListOpen_ = !sFixedPath_.empty() || IsDirectory(sDriverDir_);
   return boListOpen_;
 }
 
@@ -91,6 +91,10 @@ bool LinuxSerialLink::ListInterfaces(std::vector<std::string>& asNames) const {
 
 bool LinuxSerialLink::ReadDeviceCount(int32_t& loCount) {
   if (!boListOpen_) return false;
+  if (!sFixedPath_.empty()) {
+    loCount = 1;
+    return true;
+  }
   std::vector<std::string> asNames;
   if (!ListInterfaces(asNames)) return false;
   loCount = static_cast<int32_t>(std::min<size_t>(asNames.size(), INT32_MAX));
@@ -99,6 +103,11 @@ bool LinuxSerialLink::ReadDeviceCount(int32_t& loCount) {
 
 bool LinuxSerialLink::ReadDevicePath(int32_t iIndex, std::string& sPath, size_t iMaxLen) {
   if (!boListOpen_ || iIndex < 0) return false;
+  if (!sFixedPath_.empty()) {
+    if (iIndex != 0) return false;
+    sPath = cFixedPortName;
+    return true;
+  }
   std::vector<std::string> asNames;
   if (!ListInterfaces(asNames)) return false;
   if (static_cast<size_t>(iIndex) >= asNames.size()) return false;
@@ -110,6 +119,11 @@ bool LinuxSerialLink::ReadDevicePath(int32_t iIndex, std::string& sPath, size_t 
 
 bool LinuxSerialLink::ReadPortName(const std::string& sDevicePath, std::string& sPort,
                                    size_t iMaxLen) {
+  if (!sFixedPath_.empty()) {
+    if (sDevicePath != cFixedPortName) return false;
+    sPort = cFixedPortName;
+    return true;
+  }
   if (!IsPlainName(sDevicePath, cEntryNameMaxLen)) return false;
   std::vector<std::string> asNames;
   if (!ListDirectory(sDriverDir_ + "/" + sDevicePath + "/tty", asNames)) return false;
@@ -120,6 +134,7 @@ bool LinuxSerialLink::ReadPortName(const std::string& sDevicePath, std::string& 
 }
 
 bool LinuxSerialLink::IsBoxPort(const std::string& sPort) const {
+  if (!sFixedPath_.empty()) return true;
   std::vector<std::string> asNames;
   if (!ListInterfaces(asNames)) return false;
   for (const std::string& sName : asNames) {
@@ -138,4 +153,28 @@ bool LinuxSerialLink::IsBoxPort(const std::string& sPort) const {
            wVendor == cBoxUsbVendor && wProduct == cBoxUsbProduct;
   }
   return false;
+}
+
+// A path from the command line or a settings file: only a character device is
+// opened (a regular file, a FIFO or a socket could stall or be written to), and
+// the open checks it is still that device and a tty.
+THandle LinuxSerialLink::OpenFixedPort() {
+  struct stat st {};
+  if (stat(sFixedPath_.c_str(), &st) != 0) {
+    iLastOpenError_ = errno;
+    return INVALID_HANDLE_VALUE;
+  }
+  if (!S_ISCHR(st.st_mode)) {
+    iLastOpenError_ = ENOTTY;
+    return INVALID_HANDLE_VALUE;
+  }
+  const THandle h = OpenPath(sFixedPath_, cFixedPortName);
+  if (h == INVALID_HANDLE_VALUE) return h;
+  struct stat stOffen {};
+  if (fstat(static_cast<int>(h), &stOffen) != 0 || !S_ISCHR(stOffen.st_mode) || stOffen.st_rdev != st.st_rdev) {
+    CloseHandle(h);
+    iLastOpenError_ = ENOTTY;
+    return INVALID_HANDLE_VALUE;
+  }
+  return h;
 }
