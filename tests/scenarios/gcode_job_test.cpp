@@ -60,7 +60,8 @@ TEST_F(GcodeJob, ToolChangeCycleDwellAndArcRunToTheEndInTheFilesGeometry) {
   std::vector<TBoxPunkt> aEintauchen;  // box at each plunge below the work surface at working speed
   int64_t loZSicher = 0;               // box Z while dwelling at X15 Y15 (safety height 10 mm)
   int64_t loZMinT1 = INT64_MAX;        // lowest box Z in the two holes
-  int64_t loYMaxBogen = INT64_MIN;     // highest box Y on the arc
+  int64_t loYMaxBogen = INT64_MIN;     // highest and lowest box Y on the arc, tool down
+  int64_t loYMinBogen = INT64_MAX;
   uint32_t iStillMs = 0, iLaengsterStillMs = 0;
   bool boWarUnten = false;
   TBoxPunkt vorher = Box();
@@ -80,7 +81,10 @@ TEST_F(GcodeJob, ToolChangeCycleDwellAndArcRunToTheEndInTheFilesGeometry) {
       iStillMs = 0;
     }
     if (aEintauchen.size() == 1 || aEintauchen.size() == 2) loZMinT1 = std::min(loZMinT1, b.z);
-    if (aEintauchen.size() == 3) loYMaxBogen = std::max(loYMaxBogen, b.y);
+    if (aEintauchen.size() == 3 && boUnten) {
+      loYMaxBogen = std::max(loYMaxBogen, b.y);
+      loYMinBogen = std::min(loYMinBogen, b.y);
+    }
     vorher = b;
   }
   ASSERT_TRUE(boJobFertig());
@@ -104,6 +108,7 @@ TEST_F(GcodeJob, ToolChangeCycleDwellAndArcRunToTheEndInTheFilesGeometry) {
   // The arc of radius 10 about X50 Y10 passes 10 mm above its start, within the
   // flattening tolerance and one sample's travel.
   EXPECT_NEAR(loYMaxBogen - h.y, 10 * k, 3);
+  EXPECT_EQ(loYMinBogen, h.y);  // clockwise from the left end: over the top, never below
   // Finished: spindle off.
   EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
 }
