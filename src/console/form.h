@@ -309,6 +309,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void Anfrage(TAnfrage i) { if (i > iAnfrage_) iAnfrage_ = i; }
   bool boAnfrageAusgefuehrt();
   void PauseEnde();
+  void ReferenzEnde();
   void RelaisAus();
   bool boRelaisAnlauf(TBewegart iArt, bool boWarAn);
   // gcode_job.cpp: a G-code job in the window

@@ -46,8 +46,9 @@ void TForm1::NxtStepFraes() {
     ProgressBar1.SetPosition(MyProgramm->byProzentFertig());
     if (iAnfrage_ != cAnfrageKeine && boAnfrageAusgefuehrt()) return;
     if (iArt == cfertig) {
-      // A reference run that came to its end has set every axis from its switch.
-      if (MyProgramm->iJetztArt == Referenz) MyMachine->boPositionUnbekannt = false;
+      // A reference run that came to its end has set every axis from its switch;
+      // one whose search found no switch leaves the position unknown.
+      if (MyProgramm->iJetztArt == Referenz) ReferenzEnde();
       EndeFraes();
       return;
     }
@@ -99,6 +100,19 @@ bool TForm1::boAnfrageAusgefuehrt() {
       break;
   }
   return false;
+}
+
+void TForm1::ReferenzEnde() {
+  const int iAchse = MyProgramm->iReferenzNichtGefunden;
+  if (iAchse < 0) {
+    MyMachine->boPositionUnbekannt = false;
+    return;
+  }
+  const std::string sText = Message46 + std::string(1, "XYZ"[iAchse]) + Message46a;
+  if (MyMachine->boPositionUnbekannt)
+    services_.dialogs->MessageDlg(sText, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  else
+    MyMachine->PositionVerloren(sText);
 }
 
 void TForm1::EndeFraes() {

@@ -1,5 +1,7 @@
 // The eight built-in operation programs: reference run, tool-length measuring,
 // zero point, X/Y/Z to 0, park position and the safety height after Stop.
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "job/program.h"
@@ -66,10 +68,11 @@ TPunkt TFraesprogramm::SetzeSuchFahrt(int iIndexSuchart, int iSuchSchritt) const
   TPunkt t{};
   for (int a = 0; a < cAchsen; ++a) {
     if (aiRefReihe[iIndexSuchart][iSuchSchritt][a] == 0) continue;
-    const double reTeiler = maschine_.reParameter(a, cEditMicroSr) * maschine_.reParameter(a, cEditSrProUm);
-    if (reTeiler == 0) continue;
-    const double reWeg = creSuchFaktor * maschine_.reParameter(a, cEditReferenzSuchTempo) *
-                         maschine_.reParameter(a, cEditSpindelSt) / reTeiler;
+    // An axis without its drive parameters cannot step: it does not search.
+    if (maschine_.reParameter(a, cEditMicroSr) * maschine_.reParameter(a, cEditSrProUm) == 0) continue;
+    const double reAchse = maschine_.reParameter(a, cEditAchse);
+    const double reWeg = reAchse + maschine_.reParameter(a, cEditReferenzFreiStrecke) +
+                         std::max(creSuchZugabeMin, creSuchZugabeAnteil * reAchse);
     t[a] = maschine_.boReferenzGrosseZahl(a) ? reWeg : -reWeg;
   }
   return t;
@@ -83,6 +86,47 @@ TPunkt TFraesprogramm::SetzeFreiFahrt(int iIndexSuchart, int iSuchSchritt) const
     t[a] = maschine_.boReferenzGrosseZahl(a) ? -reWeg : reWeg;
   }
   return t;
+}
+
+// The first axis of a finished search whose switch reads open (-1: all found,
+// or a switch the program cannot read). With one switch common to all axes the
+// searches run one axis at a time, so an open common switch names that axis.
+int TFraesprogramm::iSchalterFehlt(const TPunkt& areSuche) const {
+  const TLeitung iGemeinsam = maschine_.iInputPegel(cInRefXYZ);
+  for (int a = 0; a < 3; ++a) {
+    if (areSuche[a] == 0) continue;
+    const TLeitung i = iGemeinsam != cNoC ? iGemeinsam : maschine_.iInputPegel(cInRefX + a);
+    if (i == cLow) return a;
+  }
+  return -1;
+}
+
+// All axes search together: a search ends at the first switch, and the axes
+// still searching go on for what is left of their bound, measured from where
+// this run's searching began (X found after 30 mm: Z, bound 55 mm, goes on at
+// most 25 mm). False, with the axis in iReferenzNichtGefunden, when an axis
+// has gone its whole bound and its switch still reads open.
+bool TFraesprogramm::SucheGemeinsam(TPunkt& areZiel) {
+  const TPunkt areIst = maschine_.rPosition();
+  if (!boSuchBegonnen_) {
+    areSuchStart_ = areIst;
+    boSuchBegonnen_ = true;
+  }
+  areZiel = SetzeSuchFahrt(ciAlleGleichzeitig, 0);
+  for (int a = 0; a < 3; ++a) {
+    if (areZiel[a] == 0) continue;
+    if (maschine_.iInputPegel(cInRefX + a) != cLow) {
+      areZiel[a] = 0;
+      continue;
+    }
+    const double reRest = std::abs(areZiel[a]) - std::abs(areIst[a] - areSuchStart_[a]);
+    if (reRest < creSuchRestMin) {
+      iReferenzNichtGefunden = a;
+      return false;
+    }
+    areZiel[a] = std::copysign(reRest, areZiel[a]);
+  }
+  return true;
 }
 
 // At the switch: the axes of the free step get their reference coordinate.
@@ -102,15 +146,12 @@ void TFraesprogramm::ReferenzSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
   const int32_t c = loAktuellerIndex;
   if (iReihe == ciAlleGleichzeitig) {
     if (c == 0) {
-      areZiel = SetzeSuchFahrt(ciAlleGleichzeitig, 0);
-      bool boSucht = false;
-      for (int a = 0; a < 3; ++a) {
-        if (maschine_.iInputPegel(cInRefX + a) == cLow)
-          boSucht = true;
-        else
-          areZiel[a] = 0;
+      if (!SucheGemeinsam(areZiel)) {
+        iBewegart = cfertig;  // a switch not found within its whole way: no coordinates
+        return;
       }
       iBewegart = cReferenzSuch;
+      const bool boSucht = areZiel[0] != 0 || areZiel[1] != 0 || areZiel[2] != 0;
       if (boSucht) return;  // search again for the axes still searching
       areZiel = SetzeFreiFahrt(ciAlleGleichzeitig, 0);
       SetzeReferenzKoord(areZiel);
@@ -128,6 +169,9 @@ void TFraesprogramm::ReferenzSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
   if (c < 6 && c % 2 == 0) {
     areZiel = SetzeSuchFahrt(iIndex, c / 2);
     iBewegart = cReferenzSuch;
+  } else if (c < 6 && (iReferenzNichtGefunden = iSchalterFehlt(SetzeSuchFahrt(iIndex, c / 2))) >= 0) {
+    iBewegart = cfertig;  // the search ran its whole way: no coordinates from it
+    return;
   } else if (c < 6) {
     areZiel = SetzeFreiFahrt(iIndex, c / 2);
     SetzeReferenzKoord(areZiel);

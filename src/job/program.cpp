@@ -49,6 +49,9 @@ void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
   byStepInZeile = (iArt == WLaenge) ? cbyMessenStart : 0;
   boEndPark_ = false;
   boParkOhneRelais_ = false;
+  iReferenzNichtGefunden = -1;
+  boSuchBegonnen_ = false;
+  boUnberuehrt_ = true;
   pOptionen_ = &EditionOptionen();
   if (iArt == fraesen || iArt == emulieren || iArt == Vorschau) LadeGcode();
   // Without InitRelais at Start, every reset takes the wishes from the two
@@ -113,6 +116,7 @@ uint8_t TFraesprogramm::byProzentFertig() {
 }
 
 void TFraesprogramm::NextMove(TPunkt& areZiel, TBewegart& iBewegart) {
+  boUnberuehrt_ = false;
   reVorschub_ = 0;
   switch (iJetztArt) {
     case fraesen:

@@ -42,7 +42,13 @@ constexpr double HpglUnitProMm = 40;
 constexpr double creZollTausendstel = 0.0254;  // Excellon default unit, mm
 constexpr double creMilliTausendstel = 0.001;  // Excellon unit after "M71", mm
 constexpr int ciWerkzeugZahl = 100;
-constexpr double creSuchFaktor = 2000;         // a search is 2000 x the search speed in motor steps
+// A reference search runs at most the axis's travel plus the distance its switch
+// may sit beyond the travel's end (the release distance), plus 5 % of the travel
+// (at least 2 mm) for a travel entered a little short: from any place on the
+// axis the switch lies within that. 200 mm travel, 9 mm release: 219 mm.
+constexpr double creSuchZugabeAnteil = 0.05;
+constexpr double creSuchZugabeMin = 2;         // mm
+constexpr double creSuchRestMin = 0.05;        // mm: less left of a search's bound counts as its whole way
 constexpr double creSensorSuchWeg = -250;      // mm, the furthest the tool goes down to the sensor
 constexpr double creSensorGeeichtBis = 100000; // a Z sensor offset up to this is a calibrated height
 // The highest pass counter: one more must still fit into the byte.
@@ -73,6 +79,11 @@ class TFraesprogramm : public IEmulationProgramm {
   bool boZeileBeendet = false;
   TIstHoehe iIstHoehe = BinVariabel;
   TProgrammArt iJetztArt = fraesen;
+  // The reference run ended because a search found no switch: the axis (0..2),
+  // -1 otherwise. Set with cfertig; cleared by ResetProgramm.
+  int iReferenzNichtGefunden = -1;
+  // Reset to a job's start and no step handed out since.
+  bool boUnberuehrt() const { return iJetztArt == fraesen && boUnberuehrt_; }
   double MMproExcellonUnit = creZollTausendstel;
   std::array<std::string, ciWerkzeugZahl> asWerkzeug;
   IJobHost& oMyMemo;
@@ -105,6 +116,10 @@ class TFraesprogramm : public IEmulationProgramm {
   // the machine hand out no relay toggles (they would never be carried out).
   bool boEndPark_ = false;
   bool boParkOhneRelais_ = false;
+  // All axes searching together: where this run's searching began.
+  bool boUnberuehrt_ = true;
+  bool boSuchBegonnen_ = false;
+  TPunkt areSuchStart_{};
   // The edition is fixed before the interpreter exists; read once per reset.
   const TEditionOptionen* pOptionen_ = &EditionOptionen(TEdition::VierAchsen);  // taken at each reset
   // Length of the current line, for the offset bookkeeping of the preview.
@@ -172,6 +187,8 @@ class TFraesprogramm : public IEmulationProgramm {
   void SicherHoeheSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   bool boRelaisAus(TPunkt& areZiel, TBewegart& iBewegart) const;
   TPunkt SetzeSuchFahrt(int iIndexSuchart, int iSuchSchritt) const;
+  int iSchalterFehlt(const TPunkt& areSuche) const;
+  bool SucheGemeinsam(TPunkt& areZiel);
   TPunkt SetzeFreiFahrt(int iIndexSuchart, int iSuchSchritt) const;
   void SetzeReferenzKoord(const TPunkt& areFrei);
 };

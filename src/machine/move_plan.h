@@ -74,8 +74,9 @@ inline uint8_t byTempoIndex(uint8_t byCode) {
   return byCode;
 }
 
-// Speed codes that end in an endless move (jog, reference search, sensor search).
+// Speed codes that end in an endless move (jog, sensor search). A reference
+// search is not stretched: it runs the length it is given (the axis's travel
+// and a margin), so a switch that never answers cannot drive it past the axis.
 inline bool boEndlosCode(uint8_t byCode) {
-  return byCode == cEditManuellSchnell || byCode == cEditManuellLangsam || byCode == cEditReferenzSuchTempo ||
-         byCode == cEditSensorSuch;
+  return byCode == cEditManuellSchnell || byCode == cEditManuellLangsam || byCode == cEditSensorSuch;
 }

@@ -27,6 +27,7 @@ class Excellon : public ::testing::Test {
     for (int k = 0; k < 3; ++k) {
       a.maschine.par[k][cEditReferenzSuchTempo] = 2;
       a.maschine.par[k][cEditReferenzFreiStrecke] = 9;
+      a.maschine.par[k][cEditAchse] = 29;  // a search of 29 + 9 + 2 = 40 mm
     }
     a.maschine.par[0][cEditSensorSuch] = 50;
     a.maschine.par[1][cEditSensorSuch] = 60;

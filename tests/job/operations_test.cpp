@@ -14,6 +14,8 @@ class Operation : public ::testing::Test {
     for (int k = 0; k < 4; ++k) {
       a.maschine.par[k][cEditReferenzSuchTempo] = 2;
       a.maschine.par[k][cEditReferenzFreiStrecke] = 9;
+      // A search runs travel + release + max(2 mm, 5 %): 29 + 9 + 2 = 40 mm.
+      a.maschine.par[k][cEditAchse] = 29;
     }
     a.maschine.refPos = {-9, -8, 7, 0};
     a.maschine.offs = {1, 2, 5, 4};

@@ -224,11 +224,11 @@ const TFall aFaelle[] = {
     {"RampExponentCappedAt23",
      [](MovesEdgeTest& e) {
        e.M().areMotorParameter[2][cEditRampe] = 2e7;
-       ASSERT_TRUE(e.M().boMacheFahrt({0, 0, -5, 0}, cEditReferenzSuchTempo, LeerProc));
+       ASSERT_TRUE(e.M().boMacheFahrt({0, 0, -5, 0}, cEditSensorSuch, LeerProc));
        const std::string s = e.Befehl();
        EXPECT_EQ(std::stoi(s.substr(4, 3), nullptr, 16) >> 7, 23);
        EXPECT_EQ(s, "P85DBAB3B07F22E092M000000M000000M000000");
-       const TFahrtPlan plan = Plan({0, 0, -5, 0}, cEditReferenzSuchTempo, e.M().areMotorParameter);
+       const TFahrtPlan plan = Plan({0, 0, -5, 0}, cEditSensorSuch, e.M().areMotorParameter);
        EXPECT_GT(plan.lwInterruptsFuerRampe, 8388608u);
        EXPECT_EQ(plan.byExponent, 23);
      }},

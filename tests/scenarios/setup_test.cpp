@@ -3,8 +3,10 @@
 #include "bench.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "job/preview.h"
+#include "machine/messages.h"
 #include "settings/tables.h"
 
 namespace {
@@ -233,3 +235,50 @@ TEST_F(Einrichten, StopOnTheSettingsTabEndsTheMeasurementWithoutLift) {
   EXPECT_EQ(box->loPosition(2), loZ);
   EXPECT_TRUE(form->ButtonWerkzeug1.Enabled());
 }
+
+// A reference switch that never responds: the search stops after the axis's
+// travel plus its margin, names the axis, and the position stays unknown.
+struct TFehlenderSchalter {
+  const char* sName;
+  int iAchse;
+  const char* sBuchstabe;
+  int iReihe;  // -1: the bench's order, X then Y then Z
+};
+
+class ReferenzOhneSchalter : public Referenz, public ::testing::WithParamInterface<TFehlenderSchalter> {};
+
+TEST_P(ReferenzOhneSchalter, SearchStopsAfterTheTravelAndNamesTheAxis) {
+  const TFehlenderSchalter f = GetParam();
+  box->Werte().aboSchalterDa[f.iAchse] = false;
+  if (f.iReihe >= 0) einstellung.iReihe = f.iReihe;
+  StarteVerbunden();
+  const auto& P = form->MyMachine->areMotorParameter[f.iAchse];
+  const double reAchse = P[cEditAchse];
+  const double reFrei = P[cEditReferenzFreiStrecke];
+  // The box also counts the backlash move in front of the search.
+  const double reSpiel = P[cEditUmkehr] * P[cEditSpindelSt] / (P[cEditSrProUm] * P[cEditMicroSr]);
+  const double reStart = reBoxMm(f.iAchse);
+  dialogs.aMessages.clear();
+  form->ButtonReferenz.Click();
+  double reWeitester = 0;
+  ASSERT_TRUE(boLaufBis([&] {
+    reWeitester = std::max(reWeitester, std::abs(reBoxMm(f.iAchse) - reStart));
+    return boIdle() && form->MyProgramm->iJetztArt == fraesen;
+  }, 600000));
+  EXPECT_GT(reWeitester, reAchse);  // it did search the whole way
+  EXPECT_LE(reWeitester, reAchse + reFrei + std::max(2.0, 0.05 * reAchse) + reSpiel + 0.05);
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.LastText(), Message46 + f.sBuchstabe + Message46a);
+  EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+  // Nothing moved after the failed search.
+  const double reHalt = reBoxMm(f.iAchse);
+  Lauf(2000);
+  EXPECT_EQ(reBoxMm(f.iAchse), reHalt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Achsen, ReferenzOhneSchalter,
+                         ::testing::Values(TFehlenderSchalter{"X", 0, "X", -1}, TFehlenderSchalter{"Z", 2, "Z", -1},
+                                           // Z goes on alone after X and Y found theirs: its whole way is
+                                           // counted from where the first search began.
+                                           TFehlenderSchalter{"ZAlleGleichzeitig", 2, "Z", 7}),
+                         [](const auto& info) { return std::string(info.param.sName); });
