@@ -35,11 +35,17 @@ void TForm1::LoescheZeichnungS3() { LoescheZeichnung(ImageVorschauS3); }
 // the memo's selection nor the machine, and leaves it reset for a real run.
 // The same run keeps the planned path for the toolpath view. boAntworten: the
 // window's events are handled every 20 ms meanwhile, the progress bars showing
-// how far the run is (a load of a big job).
+// how far the run is (a load of a big job). A program that has begun (a paused
+// job, an emulation, an operation) keeps its place: the drawing then runs in an
+// interpreter of its own.
 void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, bool boAntworten) {
   services_.system->SetWaitCursor(true);
   for (const TVorschauBild& b : aBilder) LoescheZeichnung(*b.pImage);
-  MyProgramm->ResetProgramm(Vorschau);
+  const bool boEigenes = boKetteLaeuft_ || !MyProgramm->boUnberuehrt();
+  std::unique_ptr<TFraesprogramm> eigenes;
+  if (boEigenes) eigenes = std::make_unique<TFraesprogramm>(*this, *MyJobMaschine, services_);
+  TFraesprogramm& programm = boEigenes ? *eigenes : *MyProgramm;
+  programm.ResetProgramm(Vorschau);
   const int32_t nZeilen = Memo1.LineCount();
   Werkzeugbahn.NeuePlanung(static_cast<size_t>(nZeilen) + 16);
   int32_t iGeprueft = 0;  // lines before this one were looked at for tools
@@ -47,16 +53,16 @@ void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, 
   long lSchritte = 0;
   ZeichneVorschau(aBilder, [&](TPunkt& ziel) {
     TBewegart iArt = cfertig;
-    MyProgramm->NextMove(ziel, iArt);
-    const bool boBohrjob = MyProgramm->boIstExcellon;
+    programm.NextMove(ziel, iArt);
+    const bool boBohrjob = programm.boIstExcellon;
     if (boBohrjob) {
-      const bool boMetrisch = MyProgramm->MMproExcellonUnit == creMilliTausendstel;
-      for (const int32_t iBis = std::min(MyProgramm->loAktuellerIndex + 1, nZeilen); iGeprueft < iBis; ++iGeprueft)
+      const bool boMetrisch = programm.MMproExcellonUnit == creMilliTausendstel;
+      for (const int32_t iBis = std::min(programm.loAktuellerIndex + 1, nZeilen); iGeprueft < iBis; ++iGeprueft)
         Werkzeugbahn.WerkzeugZeile(Memo1.Line(iGeprueft), boMetrisch);
     }
     Werkzeugbahn.Plane(iArt, ziel, boBohrjob);
     if (boAntworten && (++lSchritte & 0x3FFF) == 0 && services_.clock->GetTickCount() - lwGeantwortet >= 20) {
-      ZeigeLadefortschritt(50 + 50 * static_cast<int>(static_cast<int64_t>(MyProgramm->loAktuellerIndex) * 100 /
+      ZeigeLadefortschritt(50 + 50 * static_cast<int>(static_cast<int64_t>(programm.loAktuellerIndex) * 100 /
                                                    std::max(nZeilen, 1)) / 100);
       services_.system->ProcessEvents();
       lwGeantwortet = services_.clock->GetTickCount();
@@ -64,8 +70,10 @@ void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, 
     return iArt;
   });
   Werkzeugbahn.PlanFertig(Memo1.TextStand());
-  MyMachine->byTempoZuPosition = 0;
-  MyProgramm->ResetProgramm(fraesen);
+  if (!boEigenes) {
+    MyMachine->byTempoZuPosition = 0;
+    MyProgramm->ResetProgramm(fraesen);
+  }
   services_.system->SetWaitCursor(false);
 }
 

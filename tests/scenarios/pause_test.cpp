@@ -4,6 +4,8 @@
 // pause stopped them.
 #include "bench.h"
 
+#include <algorithm>
+
 #include "machine/messages.h"
 
 namespace {
@@ -111,3 +113,42 @@ TEST_F(Pause, DuringTheSensorSearchZIsSetAtTheTouch) {
   const double reVersatz = reProgZ() - reBoxMm(2);
   EXPECT_NEAR(form->MyMachine->areSensorPosOffs[2], -20 + reVersatz, 0.3);
 }
+
+// Redrawing the preview while paused (a zoom or "neu zeichnen") leaves the job
+// where it paused: Start goes on from the paused line, not from the first.
+struct TNeuZeichnen {
+  const char* sName;
+  void (*pWie)(TForm1& f);
+};
+
+class PauseNeuZeichnen : public Pause, public ::testing::WithParamInterface<TNeuZeichnen> {};
+
+TEST_P(PauseNeuZeichnen, StartGoesOnFromThePausedLine) {
+  StarteVerbunden();
+  LadeJob(asLinie);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] {
+    return form->MyProgramm->loAktuellerIndex == 3 && form->MyMachine->rPosition()[1] > 3 && box->boFaehrt();
+  }));
+  form->ButtonPause.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonStart.Enabled(); }, 20000));
+  ASSERT_TRUE(form->Buttonrepaint.Enabled());
+  GetParam().pWie(*form);
+  EXPECT_EQ(form->MyProgramm->loAktuellerIndex, 3);
+  form->ButtonStart.Click();
+  // Until the paused line is done, X stays at 10 mm: from the first line it would go back to 0.
+  const double reXPause = reBoxMm(0);
+  double reXMin = reXPause;
+  ASSERT_TRUE(boLaufBis([&] {
+    reXMin = std::min(reXMin, reBoxMm(0));
+    return form->MyProgramm->loAktuellerIndex > 3 || boFertig();
+  }, 300000));
+  EXPECT_GT(reXMin, reXPause - 0.1);
+  ASSERT_TRUE(boLaufBis([&] { return boFertig(); }, 300000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vorschau, PauseNeuZeichnen,
+    ::testing::Values(TNeuZeichnen{"Zoom", [](TForm1& f) { f.RadioGroup2.UserSelect(f.RadioGroup2.ItemIndex() == 0 ? 1 : 0); }},
+                      TNeuZeichnen{"NeuZeichnen", [](TForm1& f) { f.Buttonrepaint.Click(); }}),
+    [](const auto& info) { return std::string(info.param.sName); });
