@@ -150,5 +150,10 @@ TEST_P(PauseNeuZeichnen, StartGoesOnFromThePausedLine) {
 INSTANTIATE_TEST_SUITE_P(
     Vorschau, PauseNeuZeichnen,
     ::testing::Values(TNeuZeichnen{"Zoom", [](TForm1& f) { f.RadioGroup2.UserSelect(f.RadioGroup2.ItemIndex() == 0 ? 1 : 0); }},
-                      TNeuZeichnen{"NeuZeichnen", [](TForm1& f) { f.Buttonrepaint.Click(); }}),
+                      TNeuZeichnen{"NeuZeichnen", [](TForm1& f) { f.Buttonrepaint.Click(); }},
+                      // The editor's redraw runs the interpreter over the job in full.
+                      TNeuZeichnen{"EditorNeuZeichnen", [](TForm1& f) {
+                                     ASSERT_TRUE(f.ButtonRepaint3.Enabled());
+                                     f.ButtonRepaint3.Click();
+                                   }}),
     [](const auto& info) { return std::string(info.param.sName); });
