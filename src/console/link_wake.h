@@ -44,6 +44,7 @@ class TLinkZeuge : public ISerialLink {
     if (fnNachSchritt) fnNachSchritt();
   }
   int ReadNotifyFd(THandle h) override { return link_.ReadNotifyFd(h); }
+  bool AccessDenied(std::string& sGruppe) override { return link_.AccessDenied(sGruppe); }
 
   // Called after every successful write (the last thing a protocol step does)
   // and when the port is closed.

@@ -1,6 +1,7 @@
 // The link state machine: find the box in the serial driver's device list,
 // open and identify its port, hand the open port to the protocol step, and fall
 // back to the search when the link is lost.
+#include <cstring>
 #include <string>
 
 #include "machine/machine.h"
@@ -120,7 +121,11 @@ bool TMachine::boOeffnePort() {
   hComm = INVALID_HANDLE_VALUE;
   if (acCommName.empty()) return false;
   hComm = link_.OpenPort(acCommName);
-  if (hComm == INVALID_HANDLE_VALUE) return false;  // held elsewhere: same port next call
+  if (hComm == INVALID_HANDLE_VALUE) {  // held elsewhere or not allowed: same port next call
+    MeldeZugriff();
+    return false;
+  }
+  boKeinZugriff = false;
   iStatus = NotPlug;
   TDcb rMyDcb;
   rMyDcb.DCBlength = sizeof(TDcb);
@@ -181,13 +186,28 @@ void TMachine::LinkVerloren() {
   if (boPositionWeg) PositionVerloren(Message38);
 }
 
+// A port this user may not open is a set-up fault with a known fix: the
+// status line names the group, and a message once per run says what to do.
+void TMachine::MeldeZugriff() {
+  boKeinZugriff = link_.AccessDenied(sZugriffsGruppe);
+  if (!boKeinZugriff || boZugriffGemeldet) return;
+  boZugriffGemeldet = true;
+  std::string sFix = Message137;
+  for (const char* p : {"GRUPPE", "GROUP"})
+    if (size_t i = sFix.find(p); i != std::string::npos) sFix.replace(i, std::strlen(p), sZugriffsGruppe);
+  if (services_.dialogs)
+    services_.dialogs->MessageDlg(Message136 + sZugriffsGruppe + sFix, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+}
+
 std::string TMachine::sStatus() {
   std::string s;
   switch (iStatus) {
     case NoInit: s = Message24; break;
     case NeverUsbComm: s = Message25; break;
     case NotPlug: s = Message26; break;
-    case CommClosed: s = "Port " + acCommName + Message27; break;
+    case CommClosed:
+      s = boKeinZugriff ? Message135 + sZugriffsGruppe : "Port " + acCommName + Message27;
+      break;
     case CommIsOpen:
       s = Message28;  // the earlier edition never knows the version
       if (EditionOptionen().boVersionImStatus) s += std::to_string(byPicVersion);

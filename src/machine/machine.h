@@ -62,6 +62,11 @@ class TMachine {
   // search that found no switch). Set with one warning by PositionVerloren,
   // cleared only by a completed reference run; a job or a go-to asks first.
   bool boPositionUnbekannt = false;
+  // The last open of the port was refused for lack of permission; the group
+  // that owns the device, told once per run.
+  bool boKeinZugriff = false;
+  std::string sZugriffsGruppe;
+  bool boZugriffGemeldet = false;
 
   static constexpr size_t cSollEmpfMax = 13;
   static constexpr size_t cWerdeSendenMax = 60;
@@ -111,6 +116,7 @@ class TMachine {
   // Marks the position unknown and shows sWarnung (Message37 or a more precise
   // text) once; later calls while it is still unknown say nothing more.
   void PositionVerloren(const std::string& sWarnung);
+  void MeldeZugriff();
 
   // The interpreter the emulation pulls steps from (set by the main window).
   void SetEmulationProgramm(IEmulationProgramm* p) { emulProgramm_ = p; }

@@ -113,6 +113,11 @@ const TMeldung atMeldungen[] = {
      "Die Verbindung zur Box ist während einer Fahrt abgerissen. Position verloren, bitte Referenzfahrt "
      "ausführen.",
      "The connection to the box was lost during a move. Position lost, home the machine."},
+    {&Message135, "Keine Berechtigung für den Port, Gruppe ", "No permission for the port, group "},
+    {&Message136, "Der Port ist da, darf aber nicht geöffnet werden. Abhilfe: Mitglied der Gruppe ",
+     "The port is there but may not be opened. Fix: join the group "},
+    {&Message137, " werden (sudo usermod -aG GRUPPE $USER), dann neu anmelden.",
+     " (sudo usermod -aG GROUP $USER), then log in again."},
     {&Message40,
      "Die Box hat den Halt beim Schließen nicht gemeldet. Position verloren, bitte nach dem nächsten Start "
      "Referenzfahrt ausführen.",
@@ -265,6 +270,9 @@ std::string Message35;
 std::string Message36;
 std::string Message37;
 std::string Message38;
+std::string Message135;
+std::string Message136;
+std::string Message137;
 std::string Message40;
 std::string Message41;
 std::string Message65;

@@ -67,6 +67,10 @@ class ISerialLink {
   // File descriptor that becomes readable when bytes arrive, -1 when the backend
   // has none (in-process). Lets the window wake the link early.
   virtual int ReadNotifyFd(THandle) { return -1; }
+
+  // True when the last OpenPort failed because the device exists but this
+  // user may not open it; sGruppe is then the name of the group that owns it.
+  virtual bool AccessDenied(std::string& /*sGruppe*/) { return false; }
 };
 
 // The box's identification: the fixed, unusual baud rate its port reports, and

@@ -4,6 +4,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -76,6 +79,7 @@ THandle LinuxSerialLink::OpenPort(const std::string& sPortName) {
 }
 
 THandle LinuxSerialLink::OpenPath(const std::string& sPath, const std::string& sName) {
+  sLastOpenPath_ = sPath;
   const int fd = open(sPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     iLastOpenError_ = errno;
@@ -92,6 +96,15 @@ THandle LinuxSerialLink::OpenPath(const std::string& sPath, const std::string& s
   }
   aPorts_[fd] = TPort{sName, TCommTimeouts{}};
   return fd;
+}
+
+bool LinuxSerialLink::AccessDenied(std::string& sGruppe) {
+  if (iLastOpenError_ != EACCES && iLastOpenError_ != EPERM) return false;
+  struct stat st {};
+  if (stat(sLastOpenPath_.c_str(), &st) != 0) return false;
+  const group* pGruppe = getgrgid(st.st_gid);
+  sGruppe = pGruppe ? pGruppe->gr_name : std::to_string(st.st_gid);
+  return true;
 }
 
 void LinuxSerialLink::CloseHandle(THandle h) {

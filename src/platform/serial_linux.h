@@ -60,6 +60,7 @@ class LinuxSerialLink : public ISerialLink {
   // errno of the last failed OpenPort (ENOTTY: not a terminal device), 0
   // after one that succeeded.
   int LastOpenError() const { return iLastOpenError_; }
+  bool AccessDenied(std::string& sGruppe) override;
 
   // True when sName can stand as one entry of a directory: not empty, at most
   // iMaxLen characters, no '/', not starting with '.'. Names read from sysfs or
@@ -87,6 +88,7 @@ class LinuxSerialLink : public ISerialLink {
   bool boListOpen_ = false;
   std::string sFixedPath_;
   int iLastOpenError_ = 0;
+  std::string sLastOpenPath_;
   std::map<THandle, TPort> aPorts_;
 };
 

@@ -51,6 +51,12 @@ class FakeSerialLink : public ISerialLink {
   TCommTimeouts letzteTimeouts{};
   THandle hOffen = INVALID_HANDLE_VALUE;
 
+  std::string sVerweigertGruppe;  // not empty: opening is refused for lack of permission
+  bool AccessDenied(std::string& s) override {
+    s = sVerweigertGruppe;
+    return !s.empty();
+  }
+
   bool OpenDeviceList() override { return boTreiber; }
   void CloseDeviceList() override {}
   bool ReadDeviceCount(int32_t& lo) override {

@@ -108,6 +108,25 @@ TEST_F(LinkTest, PortThatDoesNotOpenStaysClosedAndIsRetried) {
   EXPECT_EQ(m.iStatus, CommIsOpen);
 }
 
+TEST_F(LinkTest, PortWithoutPermissionNamesTheGroupInTheStatusAndOnceInAMessage) {
+  link.EinGeraet(1, 0, "ttyACM0");
+  link.ports["ttyACM0"].boOeffnet = false;
+  link.sVerweigertGruppe = "dialout";
+  Kontakte(3);
+  EXPECT_EQ(m.iStatus, CommClosed);
+  EXPECT_EQ(m.sStatus(), "Keine Berechtigung für den Port, Gruppe dialout");
+  ASSERT_EQ(d.dialogs.aMeldungen.size(), 1u) << "told once, not on every retry";
+  EXPECT_EQ(d.dialogs.aMeldungen[0].sText,
+            "Der Port ist da, darf aber nicht geöffnet werden. Abhilfe: Mitglied der Gruppe dialout werden "
+            "(sudo usermod -aG dialout $USER), dann neu anmelden.");
+  // Fixed (the operator joined the group): the status is the box's again.
+  link.sVerweigertGruppe.clear();
+  link.ports["ttyACM0"].boOeffnet = true;
+  m.Kontakt();
+  EXPECT_EQ(m.iStatus, CommIsOpen);
+  EXPECT_EQ(m.sStatus().rfind("Bereit", 0), 0u) << m.sStatus();
+}
+
 TEST_F(LinkTest, PortNameLimits) {
   struct TFall {
     std::string sPort;

@@ -88,3 +88,39 @@ TEST(PortChoice, CommandLineThenPortFileThenTheSearch) {
 }
 
 }  // namespace
+
+#include <grp.h>
+
+#include "../als_nobody.h"
+
+namespace {
+
+// A pty only root may open: the link run as nobody is refused and names the
+// group that owns the device.
+TEST(FixedPort, AccessDeniedNamesTheOwningGroup) {
+  TTestPty pty;
+  ASSERT_TRUE(pty.Open(cBoxBaudRate));
+  ASSERT_EQ(chmod(pty.SlavePath().c_str(), 0600), 0);
+  struct stat st {};
+  ASSERT_EQ(stat(pty.SlavePath().c_str(), &st), 0);
+  const group* g = getgrgid(st.st_gid);
+  const std::string sGruppe = g ? g->gr_name : std::to_string(st.st_gid);
+  const int i = iAlsNobody([&] {
+    if (access(pty.SlavePath().c_str(), R_OK | W_OK) == 0) return 3;  // still allowed: no test
+    LinuxSerialLink l("/nonexistent-sys", "/nonexistent-dev");
+    l.UseFixedPort(pty.SlavePath());
+    if (l.OpenPort(cFixedPortName) != INVALID_HANDLE_VALUE) return 1;
+    std::string s;
+    return l.AccessDenied(s) && s == sGruppe ? 0 : 2;
+  });
+  if (i == ciNichtMoeglich || i == 3) GTEST_SKIP() << "cannot run the open as an unprivileged user";
+  EXPECT_EQ(i, 0);
+  // Root opens it: no permission fault.
+  LinuxSerialLink l("/nonexistent-sys", "/nonexistent-dev");
+  l.UseFixedPort("/nonexistent-port");
+  EXPECT_EQ(l.OpenPort(cFixedPortName), INVALID_HANDLE_VALUE);
+  std::string s;
+  EXPECT_FALSE(l.AccessDenied(s)) << "a missing device is no permission fault";
+}
+
+}  // namespace
