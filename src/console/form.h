@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/job_time.h"
 #include "job/jobhost.h"
 #include "job/preview.h"
 #include "job/program.h"
@@ -168,6 +169,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void ProcEndeFahrt();
   void ProcEndeFahrtSpindelAus();
   void ButtonStartClick(TObject* Sender);
+  void StarteJob(TObject* Sender, int32_t loAbZeile);
   void ButtonPauseClick(TObject* Sender);
   void ButtonStopClick(TObject* Sender);
   void ButtonEmulClick(TObject* Sender);
@@ -289,6 +291,31 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void KontaktSchleife(uint32_t lwTickStart);
   // job_control.cpp
   uint32_t lwEmulIntervall(const TEdit& edit) const;
+  // job_time_view.cpp: the job's line and times. The clock counts job time
+  // only while a step of the job is under way: not at a tool change prompt,
+  // not during the tool change, not while paused.
+  void JobZeitStart(bool boNeu);
+  void JobZeitNachSchritt(const TPunkt& areZiel, TBewegart iArt);
+  void JobZeitVorSchritt();
+  void JobZeitHalt();
+  void JobZeitEnde();
+  void ZeigeJobZeit();
+  void JobVorhersageNeu(const TErsterSchritt* pErster);
+  bool boJobZeit_ = false;            // a job runs with its times shown
+  bool boImWechsel_ = false;          // the chain is on a tool line
+  double reVorhersage_ = 0;           // s of box time left at the last prediction
+  double reGezaehltBeiVorhersage_ = 0;
+  int iWerkzeugwechsel_ = 0;          // tool changes still to come at the last prediction
+  double reGezaehlt_ = 0;             // s of job time up to luZaehltAb_
+  uint64_t luZaehltAb_ = 0;           // us; 0 while the clock does not count
+ public:
+  // Job time counted so far and left by the last prediction, s.
+  double reJobGezaehlt() const;
+  double reJobRest() const;
+  double reJobVorhersage() const { return reVorhersage_; }
+  int iJobWerkzeugwechsel() const { return iWerkzeugwechsel_; }
+
+ private:
  public:
   // While the position is not known, a job or a go-to runs only when the
   // operator says so; true: go ahead.

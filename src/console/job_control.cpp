@@ -9,25 +9,6 @@ namespace {
 constexpr TTemposet Tempo(int i) { return TTemposet{1} << i; }
 constexpr TRichtungSet cXYZ = 0b0111, cXZ = 0b0101;
 
-// Speed code of each step kind; cfertig has none.
-uint8_t byTempoFuerSchritt(TBewegart iArt) {
-  switch (iArt) {
-    case cSchnell: return cEditVmax;
-    case cBohr: return cNoEditBohr;
-    case cUnbohr: return cNoEditUnbohr;
-    case cFraes: return cEditVarbeit;
-    case cSensorSuch: return cEditSensorSuch;
-    case cSensorFrei: return cEditSensorFrei;
-    case cReferenzSuch: return cEditReferenzSuchTempo;
-    case cReferenzFrei: return cEditReferenzFreiTempo;
-    case cZuStart: return cEditVarbeit;
-    case cSpindelToggle: return cNoEditSpindelToggle;
-    case cKuehlToggle: return cNoEditKuehlToggle;
-    case cWarte: return cNoEditWarte;
-    case cfertig: break;
-  }
-  return 0;
-}
 }  // namespace
 
 // One link of the chain: pulls steps until one is under way or the program ends.
@@ -41,8 +22,10 @@ void TForm1::NxtStepFraes() {
     TPunkt areZiel{};  // not rPosition: that would acknowledge the display's change flag
     TBewegart iArt = cfertig;
     boInNextMove_ = true;
+    JobZeitVorSchritt();
     MyProgramm->NextMove(areZiel, iArt);
     boInNextMove_ = false;
+    JobZeitNachSchritt(areZiel, iArt);
     ProgressBar1.SetPosition(MyProgramm->byProzentFertig());
     if (iAnfrage_ != cAnfrageKeine && boAnfrageAusgefuehrt()) return;
     if (iArt == cfertig) {
@@ -117,6 +100,7 @@ void TForm1::ReferenzEnde() {
 
 void TForm1::EndeFraes() {
   boKetteLaeuft_ = false;
+  JobZeitEnde();
   MyProgramm->ResetProgramm(fraesen);
   EnableDisableOutput(nullptr);
 }
@@ -128,6 +112,7 @@ void TForm1::ProcEndeFahrt() {
 
 void TForm1::ProcEndeFahrtSpindelAus() {
   boPauseHebt_ = false;
+  JobZeitHalt();  // paused: the job's clock waits for Start
   ProcEndeFahrt();
   if (CheckBoxSpindel.Checked() && MyMachine->iEchoAusgabe(cOutSpindel) == cHigh) ButtonSpindelToggle();
   if (CheckBoxKuehlung.Checked() && MyMachine->iEchoAusgabe(cOutKuehlung) == cHigh) ButtonKuehlToggle();
@@ -156,17 +141,25 @@ void TForm1::PauseEnde() {
 // interrupted line, after the end of a job it stands at the beginning. It acts
 // only when nothing runs: a second Start (the box's key, OK on a deferred
 // warning, both reachable from inside a modal box) would restart the chain.
-void TForm1::ButtonStartClick(TObject* Sender) {
+void TForm1::ButtonStartClick(TObject* Sender) { StarteJob(Sender, -1); }
+
+// From a line (loAbZeile >= 0) the job starts afresh with its lead-in there.
+void TForm1::StarteJob(TObject* Sender, int32_t loAbZeile) {
   if (boKetteLaeuft_ || MyMachine->iFahrzustand() != cKeineFahrt) return;
   if (!boGcodeLesbar() || !boNotAusFrei() || !boFahrtErlaubt()) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVmax), cXYZ)) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVarbeit), cXZ)) return;
   LoescheZeichnungS1();
+  if (loAbZeile >= 0) MyProgramm->ResetProgramm(fraesen);
+  const bool boNeu = MyProgramm->loAktuellerIndex == 0 && MyProgramm->byAktuelleWiederholung == 1;
   if (EditionOptionen().boInitRelais) MyProgramm->InitRelais();
   boFortsetzen_ = MyProgramm->iJetztArt == fraesen &&
                   (MyProgramm->loAktuellerIndex != 0 || MyProgramm->byAktuelleWiederholung > 1);
+  if (loAbZeile >= 0) MyProgramm->StarteAbZeile(loAbZeile);
+  JobZeitStart(boNeu);
   NxtStepFraes();
   EnableDisableOutput(Sender);
+  MyMachine->Kontakt();  // the first step goes out now, not at the next timer event
 }
 
 bool TForm1::boFahrtErlaubt() {

@@ -33,6 +33,7 @@ void TForm1::Timer1Timer(TObject*) {
     if (boStartTaste() || boVerzoegerteWarnung() || boPauseEingaenge()) return;
   }
   KontaktSchleife(lwTickStart);
+  ZeigeJobZeit();
 }
 
 // The start key starts once per press: it must go back to another level first.

@@ -32,6 +32,7 @@ static bool boStarteOperation(TForm1& f, const TOperation& op, TObject* Sender) 
   f.MyProgramm->ResetProgramm(op.iArt);
   f.NxtStepFraes();
   f.EnableDisableOutput(Sender);
+  f.MyMachine->Kontakt();  // the first move goes out now, not at the next timer event
   return true;
 }
 
@@ -77,6 +78,7 @@ void TForm1::ButtonSetzNullClick(TObject* Sender) {
   TPunkt areNullOben{0, 0, MyMachine->areMotorParameter[0][cEditHoeheTiefe], 0};
   MyMachine->boMacheFahrt(areNullOben, cEditVmax, [this] { ProcEndeFahrt(); });
   EnableDisableOutput(Sender);
+  MyMachine->Kontakt();
 }
 
 void TForm1::ButtonSetzParkClick(TObject*) {

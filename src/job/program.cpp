@@ -52,6 +52,7 @@ void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
   iReferenzNichtGefunden = -1;
   boSuchBegonnen_ = false;
   boUnberuehrt_ = true;
+  byEinstieg_ = 0;
   pOptionen_ = &EditionOptionen();
   if (iArt == fraesen || iArt == emulieren || iArt == Vorschau) LadeGcode();
   // Without InitRelais at Start, every reset takes the wishes from the two
@@ -77,6 +78,8 @@ void TFraesprogramm::MoveBack() {
   if (boIstGcode_) GcodeZurueck();
   boZeileBeendet = false;
   iIstHoehe = BinVariabel;
+  // A lead-in cut short starts again from its lift (a drill already asked for is not asked again).
+  if (byEinstieg_ != 0) byEinstieg_ = 1;
   if (!boIstExcellon) return;
   const std::string_view s = oMyMemo.Line(loAktuellerIndex);
   if (s.empty()) return;
@@ -113,6 +116,62 @@ uint8_t TFraesprogramm::byProzentFertig() {
   re = std::nearbyint(re);
   if (!(re > 0)) return 0;
   return static_cast<uint8_t>(std::min(re, 100.0));
+}
+
+void TFraesprogramm::UebernimmZustand(const TFraesprogramm& o) {
+  iX = o.iX;
+  iY = o.iY;
+  loAktuellerIndex = o.loAktuellerIndex;
+  loAktuellesByte = o.loAktuellesByte;
+  byAktuelleWiederholung = o.byAktuelleWiederholung;
+  byStepInZeile = o.byStepInZeile;
+  boSpindelSollAn = o.boSpindelSollAn;
+  boKuehlSollAn = o.boKuehlSollAn;
+  boHatWerkzeug = o.boHatWerkzeug;
+  boWerkzeugBleibt = o.boWerkzeugBleibt;
+  boIstExcellon = o.boIstExcellon;
+  boErstLinie = o.boErstLinie;
+  boZeileBeendet = o.boZeileBeendet;
+  iIstHoehe = o.iIstHoehe;
+  iJetztArt = o.iJetztArt;
+  MMproExcellonUnit = o.MMproExcellonUnit;
+  asWerkzeug = o.asWerkzeug;
+  boEndPark_ = o.boEndPark_;
+  boParkOhneRelais_ = o.boParkOhneRelais_;
+  pOptionen_ = o.pOptionen_;
+  iZeilenLaenge_ = o.iZeilenLaenge_;
+  gcode_ = o.gcode_;
+  lwGcodeSchluessel_ = o.lwGcodeSchluessel_;
+  boIstGcode_ = o.boIstGcode_;
+  iGSchritt_ = o.iGSchritt_;
+  iGLetzter_ = o.iGLetzter_;
+  boGBewegung_ = o.boGBewegung_;
+  boGAbbruch_ = o.boGAbbruch_;
+  iGMarkiert_ = o.iGMarkiert_;
+  areGPos_ = o.areGPos_;
+  boGPos_ = o.boGPos_;
+  boGWiederEin_ = o.boGWiederEin_;
+  reVorschub_ = o.reVorschub_;
+  byEinstieg_ = o.byEinstieg_;
+  iEinstiegSpindel_ = o.iEinstiegSpindel_;
+  iEinstiegKuehl_ = o.iEinstiegKuehl_;
+  iEinstiegWerkzeug_ = o.iEinstiegWerkzeug_;
+  boEinstiegPunkt_ = o.boEinstiegPunkt_;
+  reEinstiegX_ = o.reEinstiegX_;
+  reEinstiegY_ = o.reEinstiegY_;
+  reEinstiegZ_ = o.reEinstiegZ_;
+  iEinstiegHoehe_ = o.iEinstiegHoehe_;
+  boEinstiegZ_ = o.boEinstiegZ_;
+}
+
+// "T01": a T and digits only ("T01C0.8" is a row of the tool table).
+bool TFraesprogramm::boWerkzeugZeile() {
+  if (!boIstExcellon || loAktuellerIndex >= oMyMemo.LineCount()) return false;
+  const std::string_view s = oMyMemo.Line(loAktuellerIndex);
+  if (s.size() < 2 || s[0] != 'T') return false;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
 }
 
 void TFraesprogramm::NextMove(TPunkt& areZiel, TBewegart& iBewegart) {

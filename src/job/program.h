@@ -98,6 +98,19 @@ class TFraesprogramm : public IEmulationProgramm {
   void MoveBack();
   uint8_t byProzentFertig() override;
   void ResetFuerFraesen() override { ResetProgramm(fraesen); }
+  // Takes over where another interpreter stands (its cursor, passes, heights,
+  // tools, relay wishes), to run the rest of its job on another machine.
+  void UebernimmZustand(const TFraesprogramm& o);
+  // The current line selects a drill in an Excellon job: its steps are the
+  // tool change (park, prompt, measuring).
+  bool boWerkzeugZeile();
+  // Readies the job to run from line n (0-based): the lines before it are
+  // read for what they leave (relay wishes, tools and units, where the tool
+  // is and how deep), and the first steps then lift the tool to the safety
+  // height, ask for the current drill, switch the relays, rapid to the line's
+  // start point and plunge at the drilling speed. Call after a reset for the
+  // machine and after InitRelais.
+  void StarteAbZeile(int32_t n);
 
   // G-code jobs (gcode_lauf.cpp). The job text is read again only when it or
   // the machine limits the reader uses have changed since the last reset.
@@ -124,6 +137,15 @@ class TFraesprogramm : public IEmulationProgramm {
   const TEditionOptionen* pOptionen_ = &EditionOptionen(TEdition::VierAchsen);  // taken at each reset
   // Length of the current line, for the offset bookkeeping of the preview.
   int32_t iZeilenLaenge_ = 0;
+  // A run from a line (start_line.cpp): the step of its lead-in (0: none),
+  // and what the lines before the start line left.
+  uint8_t byEinstieg_ = 0;
+  int8_t iEinstiegSpindel_ = -1, iEinstiegKuehl_ = -1;  // -1: no RA/RB line before
+  int iEinstiegWerkzeug_ = -1;                           // drill chosen before, -1: none
+  bool boEinstiegPunkt_ = false;                         // a plotter line gave a position
+  double reEinstiegX_ = 0, reEinstiegY_ = 0, reEinstiegZ_ = 0;
+  TIstHoehe iEinstiegHoehe_ = BinVariabel;
+  bool boEinstiegZ_ = false;                             // reEinstiegZ_ is known
 
   // G-code job: the steps read from the text, the key of the text and limits
   // they were read with, the next step, the last motion handed out, the
@@ -179,6 +201,9 @@ class TFraesprogramm : public IEmulationProgramm {
   void WerkzeugFrage();
   void UnterProgramm(TProgrammArt iArt, TPunkt& areZiel, TBewegart& iBewegart);
   void EndPark(TPunkt& areZiel, TBewegart& iBewegart);
+  // start_line.cpp
+  void LeseVorZeilen(int32_t n);
+  bool boEinstiegSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   // operations.cpp
   void OperationSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   void ReferenzSchritt(TPunkt& areZiel, TBewegart& iBewegart);

@@ -172,6 +172,33 @@ bool boSchritteVon(TPunkt& d, const TAchsParameter& P, const std::array<bool, cM
   return true;
 }
 
+TPunkt RelativZiel(const TPunkt& areIst, const TPunkt& areZiel, uint8_t byCode) {
+  TPunkt d = areZiel;
+  if (byCode == cEditVmax || byCode == cEditVarbeit || byCode == cEditSensorFrei) {
+    for (int i = 0; i < 3; ++i) d[i] = areZiel[i] - areIst[i];
+  } else if (byCode == cNoEditBohr || byCode == cNoEditUnbohr) {
+    d[2] = areZiel[2] - areIst[2];
+  }
+  return d;
+}
+
+std::array<bool, cMotorZahl> SpielAchsen(const TAchsParameter& P, const std::array<bool, cMotorZahl>& boAnschlagGross,
+                                         const std::array<int32_t, cMotorZahl>& alo) {
+  std::array<bool, cMotorZahl> bo{};
+  for (int i = 0; i < cMotorZahl; ++i) bo[i] = alo[i] != 0 && P[i][cEditUmkehr] != 0 && (alo[i] > 0) != boAnschlagGross[i];
+  return bo;
+}
+
+TPunkt SpielWeg(const TAchsParameter& P, const std::array<int32_t, cMotorZahl>& alo,
+                const std::array<bool, cMotorZahl>& bo) {
+  TPunkt d{};
+  for (int i = 0; i < cMotorZahl; ++i) {
+    if (!bo[i]) continue;
+    d[i] = (alo[i] > 0 ? 1 : -1) * P[i][cEditUmkehr] * P[i][cEditSpindelSt] / (P[i][cEditSrProUm] * P[i][cEditMicroSr]);
+  }
+  return d;
+}
+
 std::array<uint8_t, cMotorZahl> FahrtReihenfolge(const std::array<int32_t, cMotorZahl>& aloSchritte) {
   std::array<uint8_t, cMotorZahl> by{0, 1, 2, 3};
   for (int i = 0; i < cMotorZahl; ++i) {

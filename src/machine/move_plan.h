@@ -64,6 +64,38 @@ std::array<uint8_t, cMotorZahl> FahrtReihenfolge(const std::array<int32_t, cMoto
 bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsParameter& P, TFahrtPlan& plan,
                    double reVorschub = 0);
 
+// Relative displacement of each axis, mm, from the position areIst: X, Y, Z
+// absolute for codes 4, 13 and 16, Z absolute for the drilling codes 18 and
+// 19, everything else (and A always) relative.
+TPunkt RelativZiel(const TPunkt& areIst, const TPunkt& areZiel, uint8_t byCode);
+// The codes whose displacement depends on the present position.
+inline bool boZielAbsolut(uint8_t by) {
+  return by == cEditVmax || by == cEditVarbeit || by == cEditSensorFrei || by == cNoEditBohr || by == cNoEditUnbohr;
+}
+
+// Axes whose slack lies on the other side of the coming move.
+std::array<bool, cMotorZahl> SpielAchsen(const TAchsParameter& P, const std::array<bool, cMotorZahl>& boAnschlagGross,
+                                         const std::array<int32_t, cMotorZahl>& aloSchritte);
+// The backlash in mm, in the direction of the coming move; it converts back to
+// exactly cEditUmkehr steps (150 steps at 800 steps/mm: 0.1875 mm).
+TPunkt SpielWeg(const TAchsParameter& P, const std::array<int32_t, cMotorZahl>& aloSchritte,
+                const std::array<bool, cMotorZahl>& boSpiel);
+
+// The code a move is timed by: drilling strokes as working (down) and rapid
+// (up) moves.
+inline uint8_t byZeitCode(uint8_t by) {
+  if (by == cNoEditBohr) return cEditVarbeit;
+  if (by == cNoEditUnbohr) return cEditVmax;
+  return by;
+}
+
+// How long the box runs a planned move, s: (N - 1) x soft divider + 1
+// interrupts of hard x power-of-two divider ticks of its 12 MHz clock. The
+// worked move: 39996 x 150 x 2 / 12 MHz = 0.9999 s.
+inline double reBoxZeit(const TFahrtPlan& plan) {
+  return static_cast<double>(plan.loInterrupts) * plan.byHardTeiler * plan.lwBinaerTeiler / creBoxTakt;
+}
+
 // The command text "P..." with acTakt[i] the upper-case step letter of axis i.
 std::string sFahrBefehl(const TFahrtPlan& plan, const std::array<char, cMotorZahl>& acTakt);
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-// Codes whose X, Y, Z are absolute coordinates (A stays relative).
-bool boAbsolutCode(uint8_t by) { return by == cEditVmax || by == cEditVarbeit || by == cEditSensorFrei; }
-bool boBohrCode(uint8_t by) { return by == cNoEditBohr || by == cNoEditUnbohr; }
-
 // The codes the callers produce; any other is refused before it indexes the table.
 bool boBekannterCode(uint8_t by) {
   switch (by) {
@@ -26,25 +22,6 @@ bool boBekannterCode(uint8_t by) {
   }
 }
 
-// Drilling strokes are timed as working (down) and rapid (up) moves.
-uint8_t byZeitCode(uint8_t by) {
-  if (by == cNoEditBohr) return cEditVarbeit;
-  if (by == cNoEditUnbohr) return cEditVmax;
-  return by;
-}
-
-// Relative displacement of each axis, mm.
-TPunkt RelativZiel(TMachine& m, const TPunkt& areZiel, uint8_t byCode) {
-  TPunkt d = areZiel;
-  if (boAbsolutCode(byCode)) {
-    const TPunkt areIst = m.rPosition();
-    for (int i = 0; i < 3; ++i) d[i] = areZiel[i] - areIst[i];
-  } else if (boBohrCode(byCode)) {
-    d[2] = areZiel[2] - m.rPosition()[2];
-  }
-  return d;
-}
-
 std::array<bool, cMotorZahl> OhneTakt(const TMachine& m) {
   std::array<bool, cMotorZahl> bo{};
   for (int i = 0; i < cMotorZahl; ++i) bo[i] = m.acBefehle[cOutStepMotor * i] == 0;
@@ -56,27 +33,6 @@ std::array<char, cMotorZahl> TaktBuchstaben(const TMachine& m) {
   std::array<char, cMotorZahl> ac{};
   for (int i = 0; i < cMotorZahl; ++i) ac[i] = static_cast<char>(m.acBefehle[cOutStepMotor * i] & ~0x20);
   return ac;
-}
-
-// Axes whose slack lies on the other side of the coming move.
-std::array<bool, cMotorZahl> SpielAchsen(const TMachine& m, const std::array<int32_t, cMotorZahl>& alo) {
-  std::array<bool, cMotorZahl> bo{};
-  for (int i = 0; i < cMotorZahl; ++i) {
-    bo[i] = alo[i] != 0 && m.areMotorParameter[i][cEditUmkehr] != 0 && (alo[i] > 0) != m.boMotorAnAnschlagGross[i];
-  }
-  return bo;
-}
-
-// The backlash in mm, in the direction of the coming move; it converts back to
-// exactly cEditUmkehr steps (150 steps at 800 steps/mm: 0.1875 mm).
-TPunkt SpielWeg(const TMachine& m, const std::array<int32_t, cMotorZahl>& alo, const std::array<bool, cMotorZahl>& bo) {
-  TPunkt d{};
-  for (int i = 0; i < cMotorZahl; ++i) {
-    if (!bo[i]) continue;
-    const auto& P = m.areMotorParameter[i];
-    d[i] = (alo[i] > 0 ? 1 : -1) * P[cEditUmkehr] * P[cEditSpindelSt] / (P[cEditSrProUm] * P[cEditMicroSr]);
-  }
-  return d;
 }
 
 // The outputs a move drives before its command, in order: direction of every
@@ -127,14 +83,14 @@ bool boPlaneSchritte(TMachine& m, const TPunkt& areZiel, uint8_t byGeschwindigke
   const auto boOhneTakt = OhneTakt(m);
   if (!boSchritteVon(d, m.areMotorParameter, boOhneTakt, plan.aloSchritte)) return false;
   const bool boJog = byGeschwindigkeit == cEditManuellSchnell || byGeschwindigkeit == cEditManuellLangsam;
-  const auto boSpiel = SpielAchsen(m, plan.aloSchritte);
+  const auto boSpiel = SpielAchsen(m.areMotorParameter, m.boMotorAnAnschlagGross, plan.aloSchritte);
   if (!boJog && (boSpiel[0] || boSpiel[1] || boSpiel[2] || boSpiel[3])) {
     m.boSpielFahrt = true;
     m.areSpielFahrt = areZiel;
     m.bySpielGeschwindigkeit = byGeschwindigkeit;
     m.reSpielVorschub = reVorschub;
     m.prSpielErgebnis = prMyErgebnis;
-    d = SpielWeg(m, plan.aloSchritte, boSpiel);
+    d = SpielWeg(m.areMotorParameter, plan.aloSchritte, boSpiel);
     m.prErgebnis = [&m] { m.SpielEnde(); };
     if (!boSchritteVon(d, m.areMotorParameter, boOhneTakt, plan.aloSchritte)) return false;
   }
@@ -198,7 +154,8 @@ bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, 
   }
   if (byGeschwindigkeit == cNoEditWarte) return boStarteWarten(*this, areZiel[3]);
 
-  TPunkt d = RelativZiel(*this, areZiel, byGeschwindigkeit);
+  // Only where it counts: reading the position acknowledges the display's change flag.
+  TPunkt d = RelativZiel(boZielAbsolut(byGeschwindigkeit) ? rPosition() : TPunkt{}, areZiel, byGeschwindigkeit);
   TFahrtPlan plan;
   if (!boPlaneSchritte(*this, areZiel, byGeschwindigkeit, prMyErgebnis, reVorschub, d, plan)) {
     return boVerwirfFahrt(*this, prMyErgebnis);

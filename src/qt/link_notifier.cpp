@@ -1,5 +1,8 @@
 #include "qt/link_notifier.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <QSocketNotifier>
@@ -13,11 +16,36 @@ TLinkWecker::TLinkWecker(TMachine& m, TLinkZeuge& zeuge, IClock& clock, QObject*
   connect(&timer_, &QTimer::timeout, this, [this] { Wecke(); });
   zeuge_.fnNachSchritt = [this] { PlaneArm(); };
   zeuge_.fnOhneWarten = [this] { return wake_.boLesenOhneWarten(); };
+  // A microsecond timer for links without a port to watch (the in-process
+  // box): a millisecond timer rounded up lets a 5 ms move stand up to 1 ms
+  // idle after its end, rounded down it wakes before the end and the move's
+  // end waits for the 55 ms timer.
+  iFeinFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (iFeinFd_ >= 0) {
+    pFeinWecker_ = std::make_unique<QSocketNotifier>(iFeinFd_, QSocketNotifier::Read);
+    connect(pFeinWecker_.get(), &QSocketNotifier::activated, this, [this] {
+      uint64_t luAbgelaufen = 0;
+      if (::read(iFeinFd_, &luAbgelaufen, sizeof luAbgelaufen) > 0) Wecke();
+    });
+  }
 }
 
 TLinkWecker::~TLinkWecker() {
   zeuge_.fnNachSchritt = nullptr;
   zeuge_.fnOhneWarten = nullptr;
+  pFeinWecker_.reset();
+  if (iFeinFd_ >= 0) ::close(iFeinFd_);
+}
+
+// Armed relative to now with the rest in microseconds; 0 disarms.
+void TLinkWecker::StarteFeinTimer(uint64_t luRest) {
+  itimerspec t{};
+  if (luRest != TLinkWake::cNie) {
+    if (luRest == 0) luRest = 1;
+    t.it_value.tv_sec = static_cast<time_t>(luRest / 1000000);
+    t.it_value.tv_nsec = static_cast<long>(luRest % 1000000 * 1000);
+  }
+  ::timerfd_settime(iFeinFd_, 0, &t, nullptr);
 }
 
 // The write is the last thing of a protocol step, but the step may still be
@@ -33,11 +61,18 @@ void TLinkWecker::PlaneArm() {
 }
 
 void TLinkWecker::StarteTimer(uint64_t luZeit) {
+  const bool boFein = iFd_ < 0 && iFeinFd_ >= 0;
   if (luZeit == TLinkWake::cNie) {
     timer_.stop();
+    if (iFeinFd_ >= 0) StarteFeinTimer(TLinkWake::cNie);
     return;
   }
   const uint64_t luJetzt = clock_.NowMicros();
+  if (boFein) {
+    timer_.stop();
+    StarteFeinTimer(luZeit > luJetzt ? luZeit - luJetzt : 0);
+    return;
+  }
   // Whole milliseconds. Rounded down on a port: an early call's read waits
   // for the bytes. Rounded up without one: a call there would find nothing.
   const uint64_t luRest = luZeit > luJetzt ? luZeit - luJetzt : 0;

@@ -29,6 +29,7 @@ class TLinkWecker : public QObject {
   void Wecke();
   void BytesDa();
   void StarteTimer(uint64_t luZeit);
+  void StarteFeinTimer(uint64_t luRest);
 
   TMachine& m_;
   TLinkZeuge& zeuge_;
@@ -36,6 +37,8 @@ class TLinkWecker : public QObject {
   TLinkWake wake_;
   QTimer timer_;
   std::unique_ptr<QSocketNotifier> pWaechter_;
+  int iFeinFd_ = -1;  // timerfd, microseconds
+  std::unique_ptr<QSocketNotifier> pFeinWecker_;
   int iFd_ = -1;
   bool boArmGeplant_ = false;
   uint64_t luExtra_ = 0;

@@ -126,3 +126,47 @@ void Werkbank::LasseMausLos(TButton& b) {
   b.UserMouseUp(TMouseButton::mbLeft, 0, 10, 10);
   b.UserMouseMove(0, 11, 10);
 }
+
+void WeckBank::StarteMitWecker() {
+  SchreibeKonfig();
+  zeuge = std::make_unique<TLinkZeuge>(ZeugenLink(), clock);
+  form = std::make_unique<TForm1>(services, *zeuge, dir.string());
+  form->Show();
+  wake = std::make_unique<TLinkWake>(M(), *zeuge, clock);
+  zeuge->fnOhneWarten = [this] { return wake->boLesenOhneWarten(); };
+  luTimer = clock.NowMicros() + cTimerMicros;
+  ASSERT_TRUE(boWeckeBis([&] { return M().boIsConnect && M().byPicVersion != 0; }, 5'000'000));
+  WeckeFuer(500'000);
+}
+
+uint64_t WeckBank::luNaechsterExtra() {
+  const bool boDa = box->iBereit() > 0;
+  uint64_t lu = wake->luFaellig(boDa);
+  if (!boDa && wake->boBytesZaehlen()) {
+    const uint64_t luBytes = box->luNaechstesEreignis();
+    if (luBytes != UINT64_MAX) lu = std::min(lu, std::max(luBytes, wake->luFaellig(true)));
+  }
+  return lu;
+}
+
+void WeckBank::Ereignis() {
+  const uint64_t lu = luNaechsterExtra();
+  if (lu < luTimer) {
+    clock.SetMicros(lu);
+    M().Kontakt();
+    ++iExtra;
+  } else {
+    clock.SetMicros(luTimer);
+    luTimer += cTimerMicros;
+    form->Timer1.Fire();
+  }
+}
+
+bool WeckBank::boWeckeBis(const std::function<bool()>& bo, uint64_t luMaxMicros) {
+  const uint64_t luEnde = clock.NowMicros() + luMaxMicros;
+  while (clock.NowMicros() < luEnde) {
+    if (bo()) return true;
+    Ereignis();
+  }
+  return bo();
+}

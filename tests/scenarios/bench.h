@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "boxsim/box.h"
+#include "console/link_wake.h"
 #include "boxsim/inproc_link.h"
 #include "console/form.h"
 #include "platform/clock.h"
@@ -112,4 +113,30 @@ class Werkbank : public ::testing::Test {
   // The operator's hand on a jog button.
   void DrueckeMaus(TButton& b, TMouseButton m = TMouseButton::mbLeft);
   void LasseMausLos(TButton& b);
+};
+
+// The bench with the link woken as the window wakes it: the timer loop as it
+// is, plus the extra Kontakt calls the wake rules ask for, on the virtual
+// clock. Each event is the earlier of the next timer event and the next
+// extra call; bytes "arrive" when the box has replies ready or will have at
+// its next event, as a port watcher would see them.
+class WeckBank : public Werkbank {
+ protected:
+  static constexpr uint64_t cTimerMicros = 55000;
+  std::unique_ptr<TLinkZeuge> zeuge;
+  std::unique_ptr<TLinkWake> wake;
+  uint64_t luTimer = 0;
+  int iExtra = 0;
+
+  TMachine& M() { return *form->MyMachine; }
+  // The link the wake rules watch; a test may put its own recorder between.
+  virtual ISerialLink& ZeugenLink() { return *link; }
+  void StarteMitWecker();
+  // Clock time of the next extra call, as the window would arm it.
+  uint64_t luNaechsterExtra();
+  void Ereignis();
+  bool boWeckeBis(const std::function<bool()>& bo, uint64_t luMaxMicros);
+  void WeckeFuer(uint64_t luMicros) {
+    boWeckeBis([] { return false; }, luMicros);
+  }
 };

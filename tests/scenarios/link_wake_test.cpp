@@ -1,8 +1,5 @@
-// Link timing on the whole window and the in-process box: the timer loop as
-// it is, plus the extra Kontakt calls the wake rules ask for, on a virtual
-// clock. Each event is the earlier of the next timer event and the next
-// extra call; bytes "arrive" when the box has replies ready or will have at
-// its next event, as a port watcher would see them.
+// Link timing on the whole window and the in-process box, woken as the
+// window wakes it (WeckBank).
 #include <algorithm>
 #include <memory>
 
@@ -11,7 +8,6 @@
 
 namespace {
 
-constexpr uint64_t cTimerMicros = 55000;
 // 10 mm lines: 400 HPGL units of 0.025 mm.
 const std::vector<std::string> asDreiLinien = {"IN;", "PU0,0;", "PD400,0;", "PD400,400;", "PU0,0;"};
 
@@ -42,63 +38,13 @@ class TLeseMitschnitt : public ISerialLink {
   InProcLink& inproc_;
 };
 
-class LinkWake : public Werkbank {
+class LinkWake : public WeckBank {
  protected:
   std::unique_ptr<TLeseMitschnitt> lese;
-  std::unique_ptr<TLinkZeuge> zeuge;
-  std::unique_ptr<TLinkWake> wake;
-  uint64_t luTimer = 0;
-  int iExtra = 0;
 
-  TMachine& M() { return *form->MyMachine; }
-
-  void StarteMitWecker() {
-    SchreibeKonfig();
+  ISerialLink& ZeugenLink() override {
     lese = std::make_unique<TLeseMitschnitt>(*link, *inproc);
-    zeuge = std::make_unique<TLinkZeuge>(*lese, clock);
-    form = std::make_unique<TForm1>(services, *zeuge, dir.string());
-    form->Show();
-    wake = std::make_unique<TLinkWake>(M(), *zeuge, clock);
-    zeuge->fnOhneWarten = [this] { return wake->boLesenOhneWarten(); };
-    luTimer = clock.NowMicros() + cTimerMicros;
-    ASSERT_TRUE(boWeckeBis([&] { return M().boIsConnect && M().byPicVersion != 0; }, 5'000'000));
-    WeckeFuer(500'000);
-  }
-
-  // Clock time of the next extra call, as the window would arm it.
-  uint64_t luNaechsterExtra() {
-    const bool boDa = box->iBereit() > 0;
-    uint64_t lu = wake->luFaellig(boDa);
-    if (!boDa && wake->boBytesZaehlen()) {
-      const uint64_t luBytes = box->luNaechstesEreignis();
-      if (luBytes != UINT64_MAX) lu = std::min(lu, std::max(luBytes, wake->luFaellig(true)));
-    }
-    return lu;
-  }
-
-  void Ereignis() {
-    const uint64_t lu = luNaechsterExtra();
-    if (lu < luTimer) {
-      clock.SetMicros(lu);
-      M().Kontakt();
-      ++iExtra;
-    } else {
-      clock.SetMicros(luTimer);
-      luTimer += cTimerMicros;
-      form->Timer1.Fire();
-    }
-  }
-
-  bool boWeckeBis(const std::function<bool()>& bo, uint64_t luMaxMicros) {
-    const uint64_t luEnde = clock.NowMicros() + luMaxMicros;
-    while (clock.NowMicros() < luEnde) {
-      if (bo()) return true;
-      Ereignis();
-    }
-    return bo();
-  }
-  void WeckeFuer(uint64_t luMicros) {
-    boWeckeBis([] { return false; }, luMicros);
+    return *lese;
   }
 
   TPunkt Hier() { return M().rPosition(); }

@@ -1,0 +1,118 @@
+// A job run from a chosen line: what the lines before it leave, and the
+// lead-in that brings the tool there as the job would have.
+#include "job/program.h"
+
+namespace {
+// The lead-in's steps, in order.
+enum : uint8_t { cEinHeben = 1, cEinWerkzeug, cEinRelais, cEinHin, cEinTauchen, cEinFertig };
+}  // namespace
+
+// Mirrors the rules the lines would have run by (hpgl.cpp, excellon.cpp,
+// extensions.cpp) without a step: PU leaves the tool up at the safety height,
+// PD down at the first pass's depth, PZ moves it by its amount, PA and any of
+// them with numbers move it to their point.
+void TFraesprogramm::LeseVorZeilen(int32_t n) {
+  const double reSicher = maschine_.reParameter(0, cEditHoeheTiefe);
+  const double reTief = -byAktuelleWiederholung * maschine_.reParameter(2, cEditHoeheTiefe);
+  for (int32_t k = 0; k < n; ++k) {
+    const TZeile z = LeseZeile(oMyMemo.Line(k));
+    const std::string_view s = z.s;
+    if (z.iBefehl == bRA) iEinstiegSpindel_ = iX != 0;
+    if (z.iBefehl == bRB) iEinstiegKuehl_ = iX != 0;
+    if (s == "%") boIstExcellon = true;
+    if (boIstExcellon) {
+      if (!s.empty() && s[0] == 'M' && iX == 71) MMproExcellonUnit = creMilliTausendstel;
+      if (!s.empty() && s[0] == 'T' && iX >= 0 && iX < ciWerkzeugZahl) {
+        if (z.byZahlZahlen == 2) WerkzeugTabelle(s);
+        if (z.byZahlZahlen == 1) iEinstiegWerkzeug_ = iX;
+      }
+      continue;
+    }
+    const bool boPunkt = z.iBefehl == bPA || ((z.iBefehl == bPU || z.iBefehl == bPD) && z.byZahlZahlen > 0);
+    if (boPunkt) {
+      boEinstiegPunkt_ = true;
+      reEinstiegX_ = iX * MMproHgglUnit;
+      reEinstiegY_ = iY * MMproHgglUnit;
+    }
+    if (z.iBefehl == bPU) iEinstiegHoehe_ = BinOben, reEinstiegZ_ = reSicher, boEinstiegZ_ = true;
+    if (z.iBefehl == bPD) iEinstiegHoehe_ = BinUnten, reEinstiegZ_ = reTief, boEinstiegZ_ = true;
+    if (z.iBefehl == bPZ && boEinstiegZ_) iEinstiegHoehe_ = BinVariabel, reEinstiegZ_ += z.reZ;
+  }
+}
+
+void TFraesprogramm::StarteAbZeile(int32_t n) {
+  const int32_t loZeilen = oMyMemo.LineCount();
+  if (n <= 0 || n >= loZeilen) return;  // the first line is a plain Start
+  iEinstiegSpindel_ = iEinstiegKuehl_ = -1;
+  iEinstiegWerkzeug_ = -1;
+  boEinstiegPunkt_ = boEinstiegZ_ = false;
+  iEinstiegHoehe_ = BinVariabel;
+  LeseVorZeilen(n);
+  loAktuellerIndex = n;
+  loAktuellesByte = oMyMemo.LineStart(n);
+  byStepInZeile = 0;
+  boZeileBeendet = false;
+  iIstHoehe = BinVariabel;
+  byEinstieg_ = cEinHeben;
+}
+
+// One step of the lead-in; false once it is over (the job's lines follow).
+bool TFraesprogramm::boEinstiegSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
+  const double reSicher = maschine_.reParameter(0, cEditHoeheTiefe);
+  for (;;) {
+    switch (byEinstieg_) {
+      case cEinHeben: {
+        // Straight up where the tool stands.
+        const TPunkt p = maschine_.rPosition();
+        areZiel = {p[0], p[1], reSicher, 0};
+        iBewegart = cSchnell;
+        iIstHoehe = BinOben;
+        byEinstieg_ = cEinWerkzeug;
+        return true;
+      }
+      case cEinWerkzeug:
+        byEinstieg_ = cEinRelais;
+        // The drill the lines before chose, asked for as a job's first drill.
+        if (boIstExcellon && iEinstiegWerkzeug_ >= 0 && !boHatWerkzeug) {
+          iX = iEinstiegWerkzeug_;
+          WerkzeugFrage();
+          byStepInZeile = 0;
+          if (byAktuelleWiederholung > iWiederholungen()) {  // Cancel: the job ends
+            byEinstieg_ = 0;
+            return false;
+          }
+        }
+        break;
+      case cEinRelais:
+        if (iEinstiegSpindel_ >= 0) boSpindelSollAn = iEinstiegSpindel_ != 0;
+        if (iEinstiegKuehl_ >= 0) boKuehlSollAn = iEinstiegKuehl_ != 0;
+        if (boRelaisAbgleich(iBewegart)) {
+          areZiel = {0, 0, 0, 0};
+          return true;
+        }
+        byEinstieg_ = cEinHin;
+        break;
+      case cEinHin:
+        byEinstieg_ = cEinTauchen;
+        // A drill line starts with its own rapid at the safety height.
+        if (!boIstExcellon && boEinstiegPunkt_) {
+          areZiel = {reEinstiegX_, reEinstiegY_, reSicher, 0};
+          iBewegart = cSchnell;
+          return true;
+        }
+        break;
+      case cEinTauchen:
+        byEinstieg_ = cEinFertig;
+        if (!boIstExcellon && boEinstiegZ_ && iEinstiegHoehe_ != BinOben) {
+          areZiel = {0, 0, reEinstiegZ_, 0};
+          iBewegart = cBohr;
+          return true;
+        }
+        break;
+      default:
+        byEinstieg_ = 0;
+        iIstHoehe = boIstExcellon ? BinOben : iEinstiegHoehe_;
+        return false;
+    }
+  }
+}
