@@ -66,7 +66,8 @@ class TZaehlMaschine : public IJobMaschine {
       int64_t lo = 0;
       return boRunde(1000 * areZiel[3], lo) && lo > 0 ? static_cast<double>(lo) / 1000 : 0;
     }
-    if (boEndlosCode(byCode)) return 0;  // ends on an input: not plannable
+    // Jogs and searches end on an input, not at their target: not plannable.
+    if (boEndlosCode(byCode) || byCode == cEditReferenzSuchTempo) return 0;
     double re = 0;
     TFahrtPlan plan;
     TPunkt d = RelativZiel(rPosition(), areZiel, byCode);
