@@ -5,6 +5,15 @@
 //   --config FILE  the wiring from the pin lines of a settings file, and the
 //                  reference switches and sensor placed from its axis lines
 //                  (a few millimetres from the start, so homing takes seconds)
+// Line faults on the replies, to try the program against a poor link:
+//   --drop N / --drop-rate F       drop the N-th reply byte / each with chance F
+//   --damage N / --damage-rate F   flip bits of the N-th byte / each with chance F
+//   --bits MASK                    the bits a damage flips (0x01; 0: a random bit)
+//   --insert-after N --insert TEXT insert TEXT after the N-th reply byte
+//   --insert-rate F                after each reply byte a random byte with chance F
+//   --delay MS                     every reply MS late
+//   --stall AT:FOR                 the box hangs FOR ms, AT ms after the start
+//   --seed S                       seed of the random faults
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -32,14 +42,57 @@ void BeiSignal(int) { boEnde = 1; }
 struct TOptionen {
   bool boLog = false;
   std::string sConfig;
+  TBoxStoerung stoerung;
+  uint64_t luVerzugMs = 0;
+  uint64_t luStillstandAbMs = 0;
+  uint64_t luStillstandMs = 0;
 };
 
+bool boZahl(const char* p, uint64_t& lu) {
+  char* pEnde = nullptr;
+  errno = 0;
+  lu = std::strtoull(p, &pEnde, 0);
+  return errno == 0 && pEnde != p && *pEnde == '\0';
+}
+
+bool boAnteil(const char* p, double& re) {
+  char* pEnde = nullptr;
+  re = std::strtod(p, &pEnde);
+  return pEnde != p && *pEnde == '\0' && re >= 0 && re <= 1;
+}
+
+bool boStillstand(const std::string& s, TOptionen& opt) {
+  const size_t i = s.find(':');
+  return i != std::string::npos && boZahl(s.substr(0, i).c_str(), opt.luStillstandAbMs) &&
+         boZahl(s.substr(i + 1).c_str(), opt.luStillstandMs);
+}
+
 bool boLiesOptionen(int argc, char** argv, TOptionen& opt) {
+  TBoxStoerung& st = opt.stoerung;
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
+    const bool boWert = i + 1 < argc;
+    uint64_t lu = 0;
+    bool boOk = true;
     if (s == "--log") opt.boLog = true;
-    else if (s == "--config" && i + 1 < argc) opt.sConfig = argv[++i];
-    else return false;
+    else if (s == "--config" && boWert) opt.sConfig = argv[++i];
+    else if (s == "--drop" && boWert) boOk = boZahl(argv[++i], st.luVerliereNtes);
+    else if (s == "--drop-rate" && boWert) boOk = boAnteil(argv[++i], st.reVerliereAnteil);
+    else if (s == "--damage" && boWert) boOk = boZahl(argv[++i], st.luBeschaedigeNtes);
+    else if (s == "--damage-rate" && boWert) boOk = boAnteil(argv[++i], st.reBeschaedigeAnteil);
+    else if (s == "--bits" && boWert) {
+      boOk = boZahl(argv[++i], lu) && lu <= 0xFF;
+      st.byBitMaske = static_cast<uint8_t>(lu);
+    } else if (s == "--insert-after" && boWert) boOk = boZahl(argv[++i], st.luEinfuegenNach);
+    else if (s == "--insert" && boWert) st.sEinfuegen = argv[++i];
+    else if (s == "--insert-rate" && boWert) boOk = boAnteil(argv[++i], st.reEinfuegenAnteil);
+    else if (s == "--delay" && boWert) boOk = boZahl(argv[++i], opt.luVerzugMs);
+    else if (s == "--stall" && boWert) boOk = boStillstand(argv[++i], opt);
+    else if (s == "--seed" && boWert) {
+      boOk = boZahl(argv[++i], lu) && lu <= UINT32_MAX;
+      st.lwSaat = static_cast<uint32_t>(lu);
+    } else return false;
+    if (!boOk) return false;
   }
   return true;
 }
@@ -111,10 +164,17 @@ bool boSchreibeAlles(int iFd, const char* p, size_t n, bool boLog) {
   return true;
 }
 
-int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, bool boLog) {
+int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, const TOptionen& opt) {
+  const bool boLog = opt.boLog;
   uint64_t luStart = clock.NowMicros();
+  bool boStillstandFaellig = opt.luStillstandMs > 0;
   char acPuffer[cPuffer];
   while (!boEnde) {
+    if (boStillstandFaellig && clock.NowMicros() - luStart >= opt.luStillstandAbMs * 1000) {
+      box.Stillstand(opt.luStillstandMs * 1000);
+      boStillstandFaellig = false;
+      if (boLog) std::fprintf(stderr, "stall for %llu ms\n", static_cast<unsigned long long>(opt.luStillstandMs));
+    }
     struct pollfd p {pty.iMaster, POLLIN, 0};
     int iBereit = poll(&p, 1, iWarteMs(box, clock));
     if (iBereit < 0 && errno != EINTR) return 1;
@@ -139,7 +199,10 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, bool boLog) {
 int main(int argc, char** argv) {
   TOptionen opt;
   if (!boLiesOptionen(argc, argv, opt)) {
-    std::fprintf(stderr, "usage: vellomat-boxsim [--log] [--config FILE]\n");
+    std::fprintf(stderr,
+                 "usage: vellomat-boxsim [--log] [--config FILE] [--drop N] [--drop-rate F] [--damage N]\n"
+                 "       [--damage-rate F] [--bits MASK] [--insert-after N --insert TEXT] [--insert-rate F]\n"
+                 "       [--delay MS] [--stall AT:FOR] [--seed S]\n");
     return 2;
   }
   TBoxVerdrahtung verdrahtung = TBoxVerdrahtung::Standard();
@@ -153,6 +216,8 @@ int main(int argc, char** argv) {
   if (!opt.sConfig.empty() && boPlatziereNachConfig(opt.sConfig, box.Werte(), sOhne) && !sOhne.empty())
     std::fprintf(stderr, "vellomat-boxsim: no usable travel or steps for axis %s in %s: its switch stays far away\n",
                  sOhne.c_str(), opt.sConfig.c_str());
+  box.SetzeStoerung(opt.stoerung);
+  box.SetzeAntwortVerzug(opt.luVerzugMs * 1000);
   TPtyBox pty;
   if (!boOeffnePty(box.Werte().lwBaudRate, pty)) {
     std::fprintf(stderr, "vellomat-boxsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
@@ -162,7 +227,7 @@ int main(int argc, char** argv) {
   FangeSignale();
   std::printf("%s\n", pty.sSlavePfad.c_str());
   std::fflush(stdout);
-  int iErgebnis = iDiene(pty, box, clock, opt.boLog);
+  int iErgebnis = iDiene(pty, box, clock, opt);
   SchliessePty(pty);
   return iErgebnis;
 }

@@ -226,10 +226,12 @@ std::string FuzzProtokoll(const uint8_t* pDaten, size_t iLaenge) {
     if (iLinkWarnung > 1) return "the lost-link warning shown twice";
     if (dialogs.aMessages.size() - iLinkWarnung > link.iGelesen()) return "more messages than bytes received";
   }
+  // The unexpected bytes of one read in one box; a move the box never ran,
+  // or whose steps cannot be known, has its own warning.
   for (const TRecordedMessage& r : dialogs.aMessages) {
     if (r.sText == Message38) continue;
-    if (r.sText.rfind(Message31, 0) != 0 || r.sText.size() != Message31.size() + 1)
-      return "unexpected message: " + r.sText;
+    const bool boUnerwartet = r.sText.rfind(Message31, 0) == 0 && r.sText.size() > Message31.size();
+    if (!boUnerwartet && r.sText != Message37 && r.sText != Message55) return "unexpected message: " + r.sText;
   }
   return {};
 }

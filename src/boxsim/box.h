@@ -21,6 +21,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <random>
+#include <string>
 
 #include "boxsim/box_constants.h"
 #include "boxsim/box_motion.h"
@@ -41,6 +43,25 @@ struct TBoxWerte {
   // Tool-length sensor under the spindle: touched while Z <= this height (steps).
   bool boSensorDa = true;
   int64_t loSensorZ = -40000;
+};
+
+// Faults on the box's replies, as a noisy or loose line makes them. Reply
+// bytes are counted from 1 in the order the box makes them; a byte can be
+// dropped, damaged (its bits xor byBitMaske) or followed by inserted bytes.
+// The fractions draw from a generator seeded with lwSaat, so a run repeats.
+struct TBoxStoerung {
+  uint64_t luVerliereNtes = 0;      // drop this reply byte (0: none)
+  double reVerliereAnteil = 0;      // drop each reply byte with this chance
+  uint64_t luBeschaedigeNtes = 0;   // damage this reply byte (0: none)
+  double reBeschaedigeAnteil = 0;   // damage each reply byte with this chance
+  uint8_t byBitMaske = 0x01;        // the bits a damage flips (0: a random bit)
+  uint64_t luEinfuegenNach = 0;     // insert sEinfuegen after this reply byte (0: none)
+  std::string sEinfuegen;
+  double reEinfuegenAnteil = 0;     // after each reply byte, insert one random byte with this chance
+  uint64_t luStillstandBei = 0;     // the box hangs before it puts out this reply byte (0: never)
+  uint64_t luStillstandMicros = 0;  // for this long
+  char cNurBei = 0;                 // the counts above count only reply bytes equal to this (0: all)
+  uint32_t lwSaat = 1;
 };
 
 class TBoxSim {
@@ -73,6 +94,15 @@ class TBoxSim {
   void SetzeAntwortVerzug(uint64_t luMicros) { luVerzug_ = luMicros; }
   // At most one byte per iSende call.
   void SetzeEinzelbytes(bool boEinzeln) { boEinzeln_ = boEinzeln; }
+  // Line faults on the replies from now on (the byte count starts afresh).
+  void SetzeStoerung(const TBoxStoerung& st);
+  // The box's firmware hangs for this long from now: it neither reads nor
+  // answers, bytes sent meanwhile wait in its input and are served when it
+  // wakes; the step generator runs on, and its end report comes on waking.
+  void Stillstand(uint64_t luMicros);
+  // Reply bytes made so far, and how many were dropped, damaged or inserted.
+  uint64_t luAntwortBytes() const { return luAntwortBytes_; }
+  uint64_t luGestoert() const { return luGestoert_; }
 
   // --- setup ---
   TBoxWerte& Werte() { return werte_; }
@@ -132,6 +162,9 @@ class TBoxSim {
   void StarteFahrt();
   void Antworte(char c, uint64_t luZeit);
   void Antworte(const std::string& s);
+  void Stelle(char c, uint64_t luAb);  // one reply byte onto the line, through the faults
+  bool boZufall(double reAnteil);
+  void WeckeAufWennFaellig();
 
   // box_machine.cpp
   void Nachfuehren();
@@ -152,6 +185,13 @@ class TBoxSim {
   bool boEinzeln_ = false;
   uint64_t luVerzug_ = 0;
   std::deque<TAntwort> antworten_;
+  TBoxStoerung stoerung_;
+  std::mt19937 zufall_{1};
+  uint64_t luAntwortBytes_ = 0;
+  uint64_t luZielBytes_ = 0;  // reply bytes equal to stoerung_.cNurBei
+  uint64_t luGestoert_ = 0;
+  uint64_t luStillBis_ = 0;    // clock time (us) the hang ends
+  std::string sStauEingang_;   // bytes received during the hang
 
   bool boLiestFahrt_ = false;
   TBoxBefehlsLeser leser_;

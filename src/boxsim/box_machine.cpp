@@ -20,6 +20,7 @@ void TBoxSim::Nachfuehren() {
     iZustand_ = cRuht;
     Antworte('p', luRuheAb_);
   }
+  WeckeAufWennFaellig();
 }
 
 // Applies the steps made up to interrupt k, each in the direction its pin

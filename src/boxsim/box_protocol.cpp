@@ -14,6 +14,10 @@ TBoxSim::TBoxSim(IClock& clock, const TBoxVerdrahtung& verdrahtung)
 void TBoxSim::Empfange(const char* pBuf, size_t iLen) {
   Nachfuehren();
   if (!boEingesteckt_ || boStumm_) return;
+  if (luJetzt_ < luStillBis_) {
+    sStauEingang_.append(pBuf, iLen);
+    return;
+  }
   for (size_t i = 0; i < iLen; ++i) {
     char c = pBuf[i];
     if (boLiestFahrt_) {
@@ -56,6 +60,7 @@ size_t TBoxSim::iBereit() {
 uint64_t TBoxSim::luNaechstesEreignis() {
   Nachfuehren();
   uint64_t lu = UINT64_MAX;
+  if (!sStauEingang_.empty()) lu = std::max(luStillBis_, luJetzt_);
   if (iZustand_ == cFaehrt) lu = luFahrtEndeMicros();
   if (iZustand_ == cKommtZurRuhe) lu = luRuheAb_;
   if (!antworten_.empty()) lu = std::min(lu, std::max(antworten_.front().luAb, luJetzt_));
@@ -134,7 +139,60 @@ void TBoxSim::StarteFahrt() {
 
 void TBoxSim::Antworte(char c, uint64_t luZeit) {
   if (boStumm_ || !boEingesteckt_) return;
-  antworten_.push_back({c, luZeit + luVerzug_});
+  Stelle(c, std::max(luZeit, luStillBis_) + luVerzug_);
+}
+
+bool TBoxSim::boZufall(double reAnteil) {
+  return reAnteil > 0 && std::uniform_real_distribution<double>(0.0, 1.0)(zufall_) < reAnteil;
+}
+
+void TBoxSim::Stelle(char c, uint64_t luAb) {
+  const TBoxStoerung& st = stoerung_;
+  ++luAntwortBytes_;
+  const uint64_t lu = st.cNurBei == 0 ? luAntwortBytes_ : (c == st.cNurBei ? ++luZielBytes_ : 0);
+  if (lu != 0 && lu == st.luStillstandBei) {
+    luStillBis_ = std::max(luStillBis_, luJetzt_ + st.luStillstandMicros);
+    luAb = std::max(luAb, luStillBis_ + luVerzug_);
+  }
+  if ((lu != 0 && lu == st.luVerliereNtes) || boZufall(st.reVerliereAnteil)) {
+    ++luGestoert_;
+    return;
+  }
+  if ((lu != 0 && lu == st.luBeschaedigeNtes) || boZufall(st.reBeschaedigeAnteil)) {
+    const uint8_t byMaske =
+        st.byBitMaske != 0 ? st.byBitMaske : static_cast<uint8_t>(1u << std::uniform_int_distribution<int>(0, 7)(zufall_));
+    c = static_cast<char>(static_cast<uint8_t>(c) ^ byMaske);
+    ++luGestoert_;
+  }
+  antworten_.push_back({c, luAb});
+  if (lu != 0 && lu == st.luEinfuegenNach) {
+    for (char e : st.sEinfuegen) antworten_.push_back({e, luAb});
+    ++luGestoert_;
+  }
+  if (boZufall(st.reEinfuegenAnteil)) {
+    antworten_.push_back({static_cast<char>(std::uniform_int_distribution<int>(0, 255)(zufall_)), luAb});
+    ++luGestoert_;
+  }
+}
+
+void TBoxSim::SetzeStoerung(const TBoxStoerung& st) {
+  stoerung_ = st;
+  zufall_.seed(st.lwSaat);
+  luAntwortBytes_ = luZielBytes_ = 0;
+}
+
+void TBoxSim::Stillstand(uint64_t luMicros) {
+  Nachfuehren();
+  luStillBis_ = std::max(luStillBis_, luJetzt_ + luMicros);
+}
+
+// On waking, the bytes that waited in the input are served as if they had
+// just arrived.
+void TBoxSim::WeckeAufWennFaellig() {
+  if (sStauEingang_.empty() || luJetzt_ < luStillBis_) return;
+  const std::string s = std::move(sStauEingang_);
+  sStauEingang_.clear();
+  Empfange(s.data(), s.size());
 }
 
 void TBoxSim::Antworte(const std::string& s) {

@@ -139,6 +139,8 @@ bool TMachine::boOeffnePort() {
     hComm = INVALID_HANDLE_VALUE;
     return false;
   }
+  // Replies a previous program's polls left in the port would meet our tags.
+  link_.PurgeInput(hComm);
   boIsConnect = true;
   boConnectChange = true;
   link_.CloseDeviceList();
@@ -151,7 +153,7 @@ bool TMachine::boOeffnePort() {
     if (acBefehle[w] != 0 && (acBefehle[w] & 0x20) != 0) GebeSignalAus(w, false);
   }
   MotorstromWieCheck();
-  lwLetzterVerkehr_ = services_.clock->GetTickCount();
+  lwLetzterVerkehr_ = lwLetzterEmpfang_ = services_.clock->GetTickCount();
   iStatus = CommIsOpen;
   return false;
 }

@@ -59,6 +59,14 @@ void TMachine::InitKontaktVar() {
   const bool boVersion = EditionOptionen().boVersionFragen;
   sWerdeSenden = boVersion ? "pv" : "p";
   sSollEmpf = boVersion ? "uv" : "u";
+  iTagsUngeschrieben_ = sSollEmpf.size();
+  boAbgleich_ = boSondeFaellig_ = boSondeOffen_ = boPollOffen_ = false;
+  sSuchFenster_.clear();
+  sUnerwartet_.clear();
+  lwLatenzMs_ = 0;
+  boFahrtGeschrieben_ = false;
+  iFahrtWiederholt_ = 0;
+  boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = boEndeImAbgleich_ = false;
   iFahre = cKeineFahrt;
   boFahrtRaus_ = false;
   // A move the box still ran when the link was lost is stopped by the "p"
@@ -128,16 +136,6 @@ double TMachine::reReferenzPos(int iKoord) const {
   return boGross ? x + reFrei : x - reFrei;
 }
 
-void TMachine::QueueSend(const std::string& s) {
-  sWerdeSenden += s;
-  if (sWerdeSenden.size() > cWerdeSendenMax) sWerdeSenden.resize(cWerdeSendenMax);
-}
-
-void TMachine::QueueTag(const std::string& s) {
-  sSollEmpf += s;
-  if (sSollEmpf.size() > cSollEmpfMax) sSollEmpf.resize(cSollEmpfMax);
-}
-
 bool TMachine::boPasstBefehl(size_t iBytes, size_t iTags) const {
   return sWerdeSenden.size() + iBytes <= cWerdeSendenMax && sSollEmpf.size() + iTags <= cSollEmpfMax;
 }
@@ -146,6 +144,7 @@ bool TMachine::boQueueBefehl(const std::string& sBefehl, const std::string& sTag
   if (!boPasstBefehl(sBefehl.size(), sTags.size())) return false;
   sWerdeSenden += sBefehl;
   sSollEmpf += sTags;
+  iTagsUngeschrieben_ += sTags.size();
   return true;
 }
 

@@ -67,6 +67,12 @@ class TMachine {
   bool boKeinZugriff = false;
   std::string sZugriffsGruppe;
   bool boZugriffGemeldet = false;
+  // The move last handed to the queues, kept so that a move the box reports
+  // never started can be sent again: its output letters and command, their
+  // tags, and its predicted running time (interrupts x ticks / 12 MHz).
+  std::string sFahrtBytes;
+  std::string sFahrtTags;
+  uint32_t lwFahrtDauerMs = 0;
 
   static constexpr size_t cSollEmpfMax = 13;
   static constexpr size_t cWerdeSendenMax = 60;
@@ -125,9 +131,6 @@ class TMachine {
   ISerialLink& Link() { return link_; }
   const std::string& PositionFileName() const { return sPositionFile_; }
 
-  // Queue helpers: append bytes and tags, cut at their maximum lengths.
-  void QueueSend(const std::string& s);
-  void QueueTag(const std::string& s);
   // A command with its reply tags, queued whole or not at all, so that the tag
   // queue never loses the tag of a command that is sent (false: no room).
   bool boPasstBefehl(size_t iBytes, size_t iTags) const;
@@ -139,12 +142,35 @@ class TMachine {
   IMachineHost& host_;
   IEmulationProgramm* emulProgramm_ = nullptr;
   std::string sPositionFile_;
-  uint32_t lwLetzterVerkehr_ = 0;  // tick of the last byte read or written (protocol.cpp)
-  bool boStopGemeldet_ = false;    // the running move has its stop report "u" (protocol.cpp)
-  // The running move's command has been handed to the port (protocol.cpp): from
-  // then on the box may be stepping, so a lost link leaves the position unknown.
+  // protocol.cpp: keeping commands and replies in step. Ticks exclude the time
+  // spent in a modal box or an end procedure called from the protocol step.
+  uint32_t lwLetzterVerkehr_ = 0;   // last byte read or written
+  uint32_t lwLetzterEmpfang_ = 0;   // last byte read
+  size_t iTagsUngeschrieben_ = 0;   // trailing tags whose commands are not written yet
+  bool boAbgleich_ = false;         // out of step: bytes are discarded until the probe's reply
+  bool boSondeFaellig_ = false;     // the probe is to be written
+  bool boSondeOffen_ = false;       // the probe is written, its reply awaited
+  uint32_t lwSondeGeschrieben_ = 0;
+  std::string sSuchFenster_;        // the last bytes read while out of step
+  std::string sUnerwartet_;         // unexpected bytes of this step, shown in one box
+  bool boMeldungOffen_ = false;     // that box is open
+  uint32_t lwLatenzMs_ = 0;         // recent time from a poll to its whole reply
+  bool boPollOffen_ = false;
+  uint32_t lwPollGeschrieben_ = 0;
+  // protocol.cpp: what is known of the move under way.
+  // The move's command has been handed to the port: from then on the box
+  // may be stepping, so a lost link leaves the position unknown.
   bool boFahrtRaus_ = false;
   bool boImDialog_ = false;  // KontaktImDialog runs
+  uint32_t lwFahrtGeschrieben_ = 0;
+  int iFahrtWiederholt_ = 0;
+  bool boStopGesendet_ = false;       // a stop for it has been written
+  uint32_t lwStopGeschrieben_ = 0;
+  bool boStopGemeldet_ = false;       // its stop report "u" came
+  uint32_t lwStopGemeldet_ = 0;
+  bool boStopOhneFahrt_ = false;      // the stop was answered "U"
+  bool boStopAntwortVerloren_ = false;
+  bool boEndeImAbgleich_ = false;     // its "p" was among the bytes discarded out of step
 
   void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
   void ProtocolStep();      // protocol.cpp: one step with the port open
@@ -168,6 +194,25 @@ class TMachine {
   void FahrtEnde();  // the running move has ended: steps counted, end procedure called
   void PruefeWarteEnde();
   void QueueLeerlaufAbfrage();
-  void VerwerfeVerloreneTags();
   bool boSchreibeWarteschlange();
+  // protocol.cpp: loss of step, the probe, the time-outs and settling a move.
+  bool boParseAbfrage();
+  void VerliereTritt();
+  void SucheSonde();
+  void Synchron();
+  bool boSchreibeSonde();
+  bool boPruefeFristen();  // false: the link is lost
+  uint32_t lwAntwortFrist() const;
+  void Ausgeklammert(const TErgebnis& pr);
+  void ZeigeUnerwartet();
+  void Pop();
+  size_t iTagsGeschrieben() const;
+  void StatusAbgleich(int64_t N, uint32_t lwGefragt);
+  bool boFahrtKonnteEnden(uint32_t lwBis) const;
+  bool boQuittungErwartet() const;
+  bool boEndeGlaubhaft() const;
+  void NieGestartet();
+  void FahrtUnbekannt();
+  void StopZuruecksetzen();
+  bool boNimmFahrtZurueck(const TErgebnis& prMyErgebnis);
 };

@@ -223,6 +223,8 @@ const TMeldung atMeldungen[] = {
     {&Message98, "gilt nicht (G-Code)", "n/a (G-code)"},
     {&Message99, "G54 wird als der gespeicherte Nullpunkt genommen.",
      "G54 is taken as the stored zero point."},
+    {&Message55, "Die Box hat den Fahrbefehl auch nach Wiederholung nicht ausgeführt. Die Fahrt wurde abgebrochen.",
+     "The box did not run the move, not even when it was sent again. The move was given up."},
 };
 
 }  // namespace
@@ -335,6 +337,7 @@ std::string Message96;
 std::string Message97;
 std::string Message98;
 std::string Message99;
+std::string Message55;
 
 namespace {
 tLanguage iSpracheJetzt = cDeutsch;

@@ -111,3 +111,4 @@ extern std::string Message96;
 extern std::string Message97;
 extern std::string Message98;
 extern std::string Message99;
+extern std::string Message55;  // the box never ran a move, also when sent again

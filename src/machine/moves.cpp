@@ -1,6 +1,7 @@
 // boMacheFahrt: one step of a job, a jog or an operation becomes one move
 // command for the box (or a relay toggle, or a timed wait); SpielEnde issues
 // the requested move after its backlash move. The arithmetic is move_plan.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "machine/machine.h"
@@ -115,8 +116,14 @@ bool boQueueFahrt(TMachine& m, const TFahrtPlan& plan, uint8_t byCode, const TPu
   if (!m.boPasstBefehl(nBuchstaben + sBefehl.size(), nBuchstaben + 1)) return false;
 
   m.byFahrtTempo = byTempoIndex(byCode);  // a jog step draws with the jog's pen
+  const size_t iBytesVorher = m.sWerdeSenden.size();
+  const size_t iTagsVorher = m.sSollEmpf.size();
   for (int k = 0; k < nAusgabe; ++k) m.GebeSignalAus(aAusgabe[k].wSignal, aAusgabe[k].boHigh);
   m.boQueueBefehl(sBefehl, "s");
+  m.sFahrtBytes = m.sWerdeSenden.substr(iBytesVorher);
+  m.sFahrtTags = m.sSollEmpf.substr(iTagsVorher);
+  const double reMs = static_cast<double>(plan.loInterrupts) * plan.byHardTeiler * plan.lwBinaerTeiler / (creBoxTakt / 1000);
+  m.lwFahrtDauerMs = static_cast<uint32_t>(std::min(reMs, 4.0e9));
   m.aloFahrtJetzt = plan.aloSchritte;
   m.loNextInterrupts = plan.loInterrupts;
   m.byFahrtEndeMask = byEndeMaske(m, byCode, d);

@@ -1,5 +1,17 @@
 // The box protocol while the port is open: read and parse the replies, keep the
 // motion state and the position, end timed waits, poll when idle, write the queue.
+//
+// Staying in step: the wire has no framing, so a lost, damaged or inserted byte
+// shifts every later reply against its tag. Whatever breaks the match (a byte
+// no case accepts, a poll reply that is not whole, a reply overdue) puts the
+// link out of step: the tags of the written commands are given up, every byte
+// read is discarded, and a probe "vvv@s" is sent. Its reply, three version
+// pairs, an input byte and a status ("0a0a0a@xffffff"), occurs in no other
+// reply stream, so when it is seen all older replies are in and the link is in
+// step again. Its status then settles the move: under way, ended, or never
+// started. Nothing read while out of step (an input byte, a switch bit) is acted on.
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +25,7 @@ namespace {
 constexpr char cTagEingang = 0x40;  // input-state poll and its tag
 constexpr uint32_t cWarteSpanne = 1000000;  // ms: tick differences below this count as "reached"
 constexpr int64_t cFix = 65536;             // the box's 16.16 fixed point
+constexpr int64_t cLeerlauf = 0xFFFFFF;     // status of an idle box: no interrupt left
 
 // The idle poll adds two tags. It is queued only while no reply is awaited,
 // which keeps 13 - 2 = 11 tags free for what other parts queue: a move with
@@ -22,15 +35,43 @@ constexpr int64_t cFix = 65536;             // the box's 16.16 fixed point
 // lose its tag; a command that still does not fit is not queued at all.
 constexpr size_t cPollTagsMax = 0;
 
-// The box answers every command at once (a move's end "p" has no tag). When
-// tags are waiting and nothing has crossed the link for this long, their
-// replies are lost (a box that went silent, bytes dropped): the tags are given
-// up, so that polling resumes and later replies meet their own tags.
-constexpr uint32_t cAntwortFristMs = 1000;
+// The probe. Its reply is awaited without tags in the queue, so that the
+// commands held back meanwhile keep their room.
+const std::string cSonde = "vvv@s";
+constexpr size_t cSondeAntwortLaenge = 14;  // 3 x 2 hex digits, input byte, "x", 6 hex digits
+constexpr size_t cAbfrageLaenge = 8;        // the idle poll's reply: input byte, "x", 6 hex digits
+
+// A reply awaited this long with no byte crossing the link is lost; the box
+// answers at once, so this is the longest a healthy box keeps us waiting. A
+// box that answers later is measured, and the limit grows to three times its
+// reply time, so a late but complete reply costs time only.
+constexpr uint32_t cAntwortFristMinMs = 1000;
+// Out of step: the probe is sent again after this long without any byte, and
+// the link counts as lost after this long without any byte.
+constexpr uint32_t cSondeFristMs = 4000;
+constexpr uint32_t cStummFristMs = 8000;
+// A move never started is sent again at most this often.
+constexpr int cFahrtWiederholungenMax = 3;
 
 bool boIstHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 int iHexWert(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 bool boIstEingangsByte(uint8_t b) { return (b >= 0x40 && b <= 0x4F) || (b >= 0x60 && b <= 0x6F); }
+
+// Six hex digits from p, first digit highest; false when one is no digit.
+bool boHex6(const char* p, int64_t& N) {
+  N = 0;
+  for (int k = 0; k < 6; ++k) {
+    if (!boIstHex(p[k])) return false;
+    N = N * 16 + iHexWert(p[k]);
+  }
+  return true;
+}
+
+// A whole idle-poll reply: the input byte, "x", six hex digits.
+bool boIstAbfrageAntwort(const char* p) {
+  int64_t N = 0;
+  return boIstEingangsByte(static_cast<uint8_t>(p[0])) && p[1] == 'x' && boHex6(p + 2, N);
+}
 
 // Steps an axis with n steps has made when a move of G interrupts was stopped
 // with N interrupts left out. The box steps at once and then every
@@ -45,6 +86,23 @@ int32_t loNachgezaehlt(int32_t n, int64_t G, int64_t N) {
   return static_cast<int32_t>(n < 0 ? -loSchritte : loSchritte);
 }
 
+// Bytes for the message: printable ones as they are, others as \xNN.
+std::string sZeigbar(const std::string& s) {
+  static const char acHex[] = "0123456789abcdef";
+  std::string sErg;
+  for (char c : s) {
+    const auto by = static_cast<uint8_t>(c);
+    if (by >= 0x20 && by < 0x7F) {
+      sErg += c;
+    } else {
+      sErg += "\\x";
+      sErg += acHex[by >> 4];
+      sErg += acHex[by & 15];
+    }
+  }
+  return sErg;
+}
+
 }  // namespace
 
 void TMachine::ProtocolStep() {
@@ -54,12 +112,17 @@ void TMachine::ProtocolStep() {
   }
   ParseEmpfang();
   if (iStatus != CommIsOpen && iStatus != CommTooOld) return;
-  if (sWerdeSenden.empty()) {
-    PruefeWarteEnde();
-    VerwerfeVerloreneTags();
-    QueueLeerlaufAbfrage();
+  if (!boPruefeFristen()) {
+    LinkVerloren();
+    return;
   }
-  if (!boSchreibeWarteschlange()) LinkVerloren();
+  if (sWerdeSenden.empty()) PruefeWarteEnde();
+  if (sWerdeSenden.empty() && !boAbgleich_) QueueLeerlaufAbfrage();
+  if (!(boAbgleich_ ? boSchreibeSonde() : boSchreibeWarteschlange())) {
+    LinkVerloren();
+    return;
+  }
+  ZeigeUnerwartet();
 }
 
 bool TMachine::boLeseEmpfang() {
@@ -67,12 +130,17 @@ bool TMachine::boLeseEmpfang() {
   if (!link_.ReadFile(hComm, acEmpf.data() + lwEmpfangen, EmpfBufferLen - lwEmpfangen, iGelesen)) return false;
   if (iGelesen > EmpfBufferLen - lwEmpfangen) iGelesen = EmpfBufferLen - lwEmpfangen;
   lwEmpfangen += static_cast<uint32_t>(iGelesen);
-  if (iGelesen > 0) lwLetzterVerkehr_ = services_.clock->GetTickCount();
+  if (iGelesen > 0) lwLetzterVerkehr_ = lwLetzterEmpfang_ = services_.clock->GetTickCount();
   return true;
 }
 
 void TMachine::ParseEmpfang() {
-  while (lwEmpfangen > 0 && boParseEinmal()) {
+  while (lwEmpfangen > 0 && iStatus == CommIsOpen) {
+    if (boAbgleich_) {
+      SucheSonde();
+    } else if (!boParseEinmal()) {
+      break;
+    }
   }
 }
 
@@ -82,55 +150,48 @@ void TMachine::Verwerfe(uint32_t k) {
   lwEmpfangen -= k;
 }
 
-// One parser pass over acEmpf[0]; the cases in their fixed order.
+void TMachine::Pop() {
+  sSollEmpf.erase(0, 1);
+  iTagsUngeschrieben_ = std::min(iTagsUngeschrieben_, sSollEmpf.size());
+}
+
+size_t TMachine::iTagsGeschrieben() const {
+  return sSollEmpf.size() - std::min(iTagsUngeschrieben_, sSollEmpf.size());
+}
+
+// One parser pass over acEmpf[0]; the cases in their fixed order. Only the
+// tags of commands already written can be matched.
 bool TMachine::boParseEinmal() {
   const char b = acEmpf[0];
-  const char cKopf = sSollEmpf.empty() ? '\0' : sSollEmpf[0];
-  const bool boHatKopf = !sSollEmpf.empty();
-  auto Pop = [this] { sSollEmpf.erase(0, 1); };
+  const bool boHatKopf = iTagsGeschrieben() > 0;
+  const char cKopf = boHatKopf ? sSollEmpf[0] : '\0';
 
   // 1. a seven-byte reply not yet complete
   if ((b == 'u' || b == 'x') && lwEmpfangen < 7) return false;
 
-  // 2. end of the running move
-  if (b == 'p' && iFahre == cVolleFahrt) {
+  // 2. end of the move under way (also of one whose "s" was lost)
+  if (b == 'p' && boEndeGlaubhaft()) {
     Verwerfe(1);
     FahrtEnde();
     return true;
   }
 
-  // 3. input state
-  if (boHatKopf && cKopf == cTagEingang && boIstEingangsByte(static_cast<uint8_t>(b))) {
-    const uint8_t by = static_cast<uint8_t>(b);
-    if (by != byInput) boInputAnders = true;
-    if (iFahre != cKeineFahrt && boInputAnders && ((by ^ byInverter) & byFahrtEndeMask) != 0) {
-      TErgebnis pr = prErgebnis;
-      boBrecheFahrtAb(pr);
-    }
-    const bool boNotAusVorher = iInputPegel(cInDrahtOk) == cLow;
-    byInput = by;
-    Verwerfe(1);
-    Pop();
-    // The stop the host queues now goes out with this step's write.
-    if (!boNotAusVorher && iInputPegel(cInDrahtOk) == cLow) host_.NotAus();
-    return true;
-  }
+  // 3. input state, with the status behind it as one reply
+  if (boHatKopf && cKopf == cTagEingang && boIstEingangsByte(static_cast<uint8_t>(b))) return boParseAbfrage();
 
   // 4. acknowledgements
   if (boHatKopf && ((cKopf == '+' && b == '+') || (cKopf == 's' && b == 's') || (cKopf == 'u' && b == 'U'))) {
     if (b == 's') {
       iFahre = cVolleFahrt;
-      boStopGemeldet_ = false;
       loGesamtInterrupts = loRestInterrupts = loNextInterrupts;
       if (byFahrtEndeMask != 0) boInputAnders = true;
     }
+    // "U": no move ran when the stop came. The move either ended (its "p"
+    // comes or came first) or had not begun and runs in full; "p" or an idle
+    // status ends it, a running status gets another stop.
+    if (b == 'U' && iFahre != cKeineFahrt && !boStopGemeldet_) boStopOhneFahrt_ = true;
     Verwerfe(1);
     Pop();
-    // "U" says no move runs. The box reports a move's end "p" before it answers
-    // a later stop, so an accepted move that was neither stopped ("u") nor
-    // reported ended has lost its "p" on the way: it ended, and without this
-    // the machine would stay "moving" and its end procedure never run.
-    if (b == 'U' && iFahre == cVolleFahrt && !boStopGemeldet_) FahrtEnde();
     return true;
   }
 
@@ -149,42 +210,336 @@ bool TMachine::boParseEinmal() {
   }
 
   // 6. status or stop report with its 24-bit count
-  if ((b == 'u' || b == 'x') && boHatKopf && b == cKopf) {
-    bool boHex = true;
-    int64_t N = 0;
-    for (int k = 1; k <= 6; ++k) {
-      boHex = boHex && boIstHex(acEmpf[k]);
-      if (boHex) N = N * 16 + iHexWert(acEmpf[k]);
+  int64_t N = 0;
+  if ((b == 'u' || b == 'x') && boHatKopf && b == cKopf && boHex6(acEmpf.data() + 1, N)) {
+    Verwerfe(7);
+    Pop();
+    boPosAnders = true;
+    if (b == 'x') {
+      loRestInterrupts = static_cast<int32_t>((N + 1) % (int64_t{1} << 24));
+      byTempoZuPosition = byFahrtTempo;
+      StatusAbgleich(N, lwPollGeschrieben_);
+    } else {
+      const int64_t G = loGesamtInterrupts;
+      for (int i = 0; i < cMotorZahl; ++i) aloFahrtJetzt[i] = loNachgezaehlt(aloFahrtJetzt[i], G, N);
+      loGesamtInterrupts = static_cast<int32_t>(G - N);
+      loRestInterrupts = static_cast<int32_t>(static_cast<int64_t>(loRestInterrupts) - N);
+      iFahre = cVolleFahrt;
+      boStopGemeldet_ = true;
+      lwStopGemeldet_ = services_.clock->GetTickCount();
     }
-    if (boHex) {
-      if (b == 'x') {
-        loRestInterrupts = static_cast<int32_t>((N + 1) % (int64_t{1} << 24));
-        byTempoZuPosition = byFahrtTempo;
-      } else {
-        const int64_t G = loGesamtInterrupts;
-        for (int i = 0; i < cMotorZahl; ++i) aloFahrtJetzt[i] = loNachgezaehlt(aloFahrtJetzt[i], G, N);
-        loGesamtInterrupts = static_cast<int32_t>(G - N);
-        loRestInterrupts = static_cast<int32_t>(static_cast<int64_t>(loRestInterrupts) - N);
-        iFahre = cVolleFahrt;
-        boStopGemeldet_ = true;
+    return true;
+  }
+
+  // 7. unexpected: the bytes of this read go into one message, the link is out of step
+  sUnerwartet_.append(acEmpf.data(), lwEmpfangen);
+  Verwerfe(lwEmpfangen);
+  VerliereTritt();
+  return true;
+}
+
+// The idle poll's reply, input byte and status, taken only when whole: a
+// hex digit a..f is also a valid input byte, so a shifted status must never be
+// read as inputs. The box may report a move's end between the two ("@p x...").
+bool TMachine::boParseAbfrage() {
+  const bool boMitStatus = iTagsGeschrieben() >= 2 && sSollEmpf[1] == 'x';
+  const bool boEndeDazwischen = lwEmpfangen >= 2 && acEmpf[1] == 'p';
+  if (boMitStatus && !boEndeDazwischen) {
+    if (lwEmpfangen < cAbfrageLaenge) {
+      if (lwEmpfangen >= 2 && acEmpf[1] != 'x') {
+        sUnerwartet_.append(acEmpf.data(), lwEmpfangen);
+        Verwerfe(lwEmpfangen);
+        VerliereTritt();
+        return true;
       }
-      boPosAnders = true;
-      Verwerfe(7);
-      Pop();
+      return false;  // the rest comes with the next read
+    }
+    if (!boIstAbfrageAntwort(acEmpf.data())) {
+      sUnerwartet_.append(acEmpf.data(), lwEmpfangen);
+      Verwerfe(lwEmpfangen);
+      VerliereTritt();
       return true;
     }
   }
-
-  // 7. unexpected: one message per byte, the parse goes on after it is closed
+  const uint8_t by = static_cast<uint8_t>(acEmpf[0]);
+  if (by != byInput) boInputAnders = true;
+  if (iFahre != cKeineFahrt && boInputAnders && ((by ^ byInverter) & byFahrtEndeMask) != 0) {
+    TErgebnis pr = prErgebnis;
+    boBrecheFahrtAb(pr);
+  }
+  const bool boNotAusVorher = iInputPegel(cInDrahtOk) == cLow;
+  byInput = by;
   Verwerfe(1);
-  services_.dialogs->MessageDlg(Message31 + std::string(1, b), TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK);
+  Pop();
+  // The stop the host queues now goes out with this step's write.
+  if (!boNotAusVorher && iInputPegel(cInDrahtOk) == cLow) host_.NotAus();
+  if (boPollOffen_ && iTagsGeschrieben() > 0 && sSollEmpf[0] == 'x') {
+    // reply time of the poll, for the reply time-out
+    const uint32_t lwDauer = services_.clock->GetTickCount() - lwPollGeschrieben_;
+    lwLatenzMs_ = std::max(lwDauer, lwLatenzMs_ - lwLatenzMs_ / 8);
+    boPollOffen_ = false;
+  }
   return true;
+}
+
+// Out of step: bytes go through a window of the probe reply's length; all
+// of them are discarded, and the link is in step again when the window holds
+// the probe's reply.
+void TMachine::SucheSonde() {
+  // "p" occurs in no other reply: an end report among the discarded bytes is
+  // noted, and the probe's idle status then counts the move as ended.
+  if (acEmpf[0] == 'p' && boEndeGlaubhaft() && !boStopGesendet_) boEndeImAbgleich_ = true;
+  sSuchFenster_ += acEmpf[0];
+  Verwerfe(1);
+  if (sSuchFenster_.size() > cSondeAntwortLaenge) sSuchFenster_.erase(0, 1);
+  if (sSuchFenster_.size() < cSondeAntwortLaenge || !boSondeOffen_) return;
+  const char* p = sSuchFenster_.data();
+  for (int k = 0; k < 6; ++k) {
+    if (!boIstHex(p[k]) || p[k] != p[k % 2]) return;
+  }
+  if (!boIstAbfrageAntwort(p + 6)) return;
+  const uint8_t byVersion = static_cast<uint8_t>(iHexWert(p[0]) * 16 + iHexWert(p[1]));
+  if (byPicVersion != 0 && byVersion != byPicVersion) return;
+  Synchron();
+}
+
+void TMachine::Synchron() {
+  const char* p = sSuchFenster_.data();
+  int64_t N = 0;
+  boHex6(p + 8, N);
+  const uint8_t byVersion = static_cast<uint8_t>(iHexWert(p[0]) * 16 + iHexWert(p[1]));
+  sSuchFenster_.clear();
+  boSondeOffen_ = false;
+  boAbgleich_ = false;
+  const uint32_t lwDauer = services_.clock->GetTickCount() - lwSondeGeschrieben_;
+  lwLatenzMs_ = std::max(lwLatenzMs_, lwDauer);
+  // A version reply lost at the start is read from the probe.
+  if (byPicVersion == 0 && EditionOptionen().boVersionFragen) {
+    byPicVersion = byVersion;
+    if (byPicVersion < EditionOptionen().byMinFirmware) iStatus = CommTooOld;
+    iAltStatus = NotPlug;
+  }
+  // The probe's input byte is not taken: the next poll reads the inputs afresh.
+  loRestInterrupts = static_cast<int32_t>((N + 1) % (int64_t{1} << 24));
+  boPosAnders = true;
+  StatusAbgleich(N, lwSondeGeschrieben_);
+}
+
+// The tags of the written commands are given up: their replies are lost or
+// will come shifted. Commands not yet written keep theirs and go out in step.
+void TMachine::VerliereTritt() {
+  const std::string sVerloren = sSollEmpf.substr(0, iTagsGeschrieben());
+  sSollEmpf.erase(0, sVerloren.size());
+  if (boStopGesendet_ && !boStopGemeldet_ && !boStopOhneFahrt_ && sVerloren.find('u') != std::string::npos) {
+    boStopAntwortVerloren_ = true;
+  }
+  boAbgleich_ = true;
+  boSondeFaellig_ = true;
+  boPollOffen_ = false;
+  sSuchFenster_.clear();
+}
+
+// Writes the probe when it is due and a stop asked for meanwhile; the other
+// commands wait until the link is in step.
+bool TMachine::boSchreibeSonde() {
+  const size_t iStop = sWerdeSenden.find('p');
+  const bool boStop = iStop != std::string::npos && iStop < sWerdeSenden.size();
+  if (!boSondeFaellig_ && !boStop) return true;
+  std::string s = boSondeFaellig_ ? cSonde : std::string();
+  if (boStop) s += 'p';
+  size_t iGeschrieben = 0;
+  if (!link_.WriteFile(hComm, s.data(), s.size(), iGeschrieben) || iGeschrieben < s.size()) return false;
+  const uint32_t lwJetzt = services_.clock->GetTickCount();
+  lwLetzterVerkehr_ = lwJetzt;
+  if (boSondeFaellig_) {
+    // An earlier probe and what followed it are answered or lost by now.
+    const std::string sAlt = sSollEmpf.substr(0, iTagsGeschrieben());
+    if (boStopGesendet_ && !boStopGemeldet_ && sAlt.find('u') != std::string::npos) boStopAntwortVerloren_ = true;
+    sSollEmpf.erase(0, sAlt.size());
+    boSondeOffen_ = true;
+    boSondeFaellig_ = false;
+    lwSondeGeschrieben_ = lwJetzt;
+  }
+  if (boStop) {
+    // The stop's tag sits among the unwritten ones; its reply comes behind the probe's.
+    sWerdeSenden.erase(iStop, 1);
+    const size_t iGeschrieben = iTagsGeschrieben();
+    const size_t iTag = sSollEmpf.find('u', iGeschrieben);
+    if (iTag != std::string::npos) {
+      sSollEmpf.erase(iTag, 1);
+      --iTagsUngeschrieben_;
+    }
+    sSollEmpf.insert(iGeschrieben, 1, 'u');
+    boStopGesendet_ = true;
+    lwStopGeschrieben_ = lwJetzt;
+  }
+  return true;
+}
+
+uint32_t TMachine::lwAntwortFrist() const { return std::max(cAntwortFristMinMs, 3 * lwLatenzMs_); }
+
+bool TMachine::boPruefeFristen() {
+  const uint32_t lwJetzt = services_.clock->GetTickCount();
+  if (!boAbgleich_) {
+    if (iTagsGeschrieben() > 0 && lwJetzt - lwLetzterVerkehr_ >= lwAntwortFrist()) VerliereTritt();
+    return true;
+  }
+  if (lwJetzt - lwLetzterEmpfang_ >= std::max(cStummFristMs, 2 * lwAntwortFrist())) return false;
+  if (!boSondeFaellig_ && lwJetzt - lwSondeGeschrieben_ >= std::max(cSondeFristMs, lwAntwortFrist()) &&
+      lwJetzt - lwLetzterEmpfang_ >= std::max(cSondeFristMs, lwAntwortFrist())) {
+    boSondeFaellig_ = true;
+  }
+  return true;
+}
+
+// Calls pr and takes the time it ran (a modal box, an end procedure showing
+// one) out of the link's clocks: the operator's time is not link silence.
+// Protocol steps run inside the box (KontaktImDialog) move the clocks
+// themselves; only a clock they left alone is moved on.
+void TMachine::Ausgeklammert(const TErgebnis& pr) {
+  const uint32_t lwVorher = services_.clock->GetTickCount();
+  const std::array<uint32_t, 4> alwAlt{lwLetzterVerkehr_, lwLetzterEmpfang_, lwSondeGeschrieben_, lwPollGeschrieben_};
+  pr();
+  const uint32_t lwDauer = services_.clock->GetTickCount() - lwVorher;
+  uint32_t* aplw[4] = {&lwLetzterVerkehr_, &lwLetzterEmpfang_, &lwSondeGeschrieben_, &lwPollGeschrieben_};
+  for (size_t i = 0; i < alwAlt.size(); ++i) {
+    if (*aplw[i] == alwAlt[i]) *aplw[i] += lwDauer;
+  }
+}
+
+// One box for the unexpected bytes of one step, shown after the probe is on
+// its way; Kontakt does not run again while it is open.
+void TMachine::ZeigeUnerwartet() {
+  // While one is open (a step run inside it), the bytes wait for the next step.
+  if (sUnerwartet_.empty() || boMeldungOffen_) return;
+  boMeldungOffen_ = true;
+  const std::string sText = Message31 + sZeigbar(sUnerwartet_);
+  sUnerwartet_.clear();
+  Ausgeklammert([this, &sText] {
+    services_.dialogs->MessageDlg(sText, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK);
+  });
+  boMeldungOffen_ = false;
+}
+
+// --- the move under way ---
+
+bool TMachine::boQuittungErwartet() const {
+  return sSollEmpf.substr(0, iTagsGeschrieben()).find('s') != std::string::npos;
+}
+
+// True when the move, started no earlier than it was written, can have run
+// to its end by tick lwBis. The box's clock is exact; 1 ms and 1/500 of the
+// running time allow for the tick count's rounding and the clocks' drift.
+bool TMachine::boFahrtKonnteEnden(uint32_t lwBis) const {
+  const int64_t loSeit = static_cast<int32_t>(lwBis - lwFahrtGeschrieben_);
+  return loSeit + 1 + lwFahrtDauerMs / 500 >= static_cast<int64_t>(lwFahrtDauerMs);
+}
+
+// An end report is believed for an accepted move (or one whose "s" was lost)
+// once it was stopped or could have ended by itself; earlier it is a damaged byte.
+bool TMachine::boEndeGlaubhaft() const {
+  const bool boAngenommen = iFahre == cVolleFahrt || (iFahre == cFahrbefehlRaus && boFahrtRaus_ && !boQuittungErwartet());
+  if (!boAngenommen) return false;
+  // After "U" the stop cut nothing: the move runs to its own end.
+  return boStopGemeldet_ || (boStopGesendet_ && !boStopOhneFahrt_) ||
+         boFahrtKonnteEnden(services_.clock->GetTickCount());
+}
+
+// A fresh status (asked at lwGefragt, after every earlier reply) settles
+// the move: under way when it counts, else ended, or never started.
+void TMachine::StatusAbgleich(int64_t N, uint32_t lwGefragt) {
+  const bool boLeer = N == cLeerlauf;
+  if (iFahre == cFahrbefehlRaus) {
+    if (!boFahrtRaus_ || boQuittungErwartet()) return;  // its "s" is still to come
+    if (!boLeer) {  // the "s" was lost; the box runs it
+      iFahre = cVolleFahrt;
+      loGesamtInterrupts = loNextInterrupts;
+      if (byFahrtEndeMask != 0) boInputAnders = true;
+      return;
+    }
+    if (!boFahrtKonnteEnden(lwGefragt)) {
+      NieGestartet();
+    } else if (boEndeImAbgleich_ && !boStopGesendet_) {
+      FahrtEnde();  // its "p" came while the link was out of step
+    } else {
+      FahrtUnbekannt();  // ran (in full or up to a stop) with its replies lost, or never ran
+    }
+    return;
+  }
+  if (iFahre != cVolleFahrt) return;
+  if (!boLeer) {
+    // The stop missed the move (answered "U" before it began) or was lost: stop again.
+    if ((boStopOhneFahrt_ || boStopAntwortVerloren_) && boStopGesendet_) {
+      boStopOhneFahrt_ = boStopAntwortVerloren_ = false;
+      TErgebnis pr = prErgebnis;
+      boBrecheFahrtAb(pr);
+    }
+    return;
+  }
+  // Idle, and the end report has not come: it was lost.
+  if (boStopGemeldet_) {
+    // stopped: "p" follows once the box has come to rest
+    if (services_.clock->GetTickCount() - lwStopGemeldet_ < lwAntwortFrist()) return;
+  } else if (boStopAntwortVerloren_) {
+    // The steps made are unknown unless the move had ended before the stop reached the box.
+    if (!boFahrtKonnteEnden(lwStopGeschrieben_)) {
+      FahrtUnbekannt();
+      return;
+    }
+  } else if (!boEndeImAbgleich_ && !boFahrtKonnteEnden(lwGefragt)) {
+    // Idle before it could have ended, with no stop report: the box lost it,
+    // or a damaged stop report read as "U".
+    FahrtUnbekannt();
+    return;
+  }
+  FahrtEnde();
+}
+
+void TMachine::StopZuruecksetzen() {
+  boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = boEndeImAbgleich_ = false;
+  boFahrtRaus_ = false;
+  iFahrtWiederholt_ = 0;
+}
+
+// The box never ran the move: a stop asked for ends it uncounted; else it is
+// sent again, and after a few refusals the operator is told.
+void TMachine::NieGestartet() {
+  if (!boStopGesendet_ && iFahrtWiederholt_ < cFahrtWiederholungenMax && !sFahrtBytes.empty() &&
+      boQueueBefehl(sFahrtBytes, sFahrtTags)) {
+    ++iFahrtWiederholt_;
+    boFahrtRaus_ = false;
+    return;
+  }
+  const bool boStop = boStopGesendet_;
+  iFahre = cKeineFahrt;
+  aloFahrtJetzt.fill(0);
+  StopZuruecksetzen();
+  boPosAnders = true;
+  if (boStop) {
+    TErgebnis pr = prErgebnis;
+    Ausgeklammert(pr);
+  } else {
+    Ausgeklammert([this] {
+      services_.dialogs->MessageDlg(Message55, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+    });
+  }
+}
+
+// What the box did with the move cannot be known: nothing is counted, the
+// position is flagged, and no end procedure runs (a job must not go on from
+// a position nobody knows).
+void TMachine::FahrtUnbekannt() {
+  iFahre = cKeineFahrt;
+  aloFahrtJetzt.fill(0);
+  StopZuruecksetzen();
+  prErgebnis = LeerProc;
+  boPosAnders = true;
+  Ausgeklammert([this] { PositionVerloren(Message37); });
 }
 
 void TMachine::FahrtEnde() {
   iFahre = cKeineFahrt;
-  boStopGemeldet_ = false;
-  boFahrtRaus_ = false;
+  StopZuruecksetzen();
   for (int i = 0; i < cMotorZahl; ++i) {
     if (boSpielFahrt) {
       if (aloFahrtJetzt[i] > 0) boMotorAnAnschlagGross[i] = true;
@@ -195,7 +550,7 @@ void TMachine::FahrtEnde() {
   }
   boPosAnders = true;
   TErgebnis pr = prErgebnis;  // the end procedure may install the next one
-  pr();
+  Ausgeklammert(pr);
 }
 
 void TMachine::PruefeWarteEnde() {
@@ -203,28 +558,56 @@ void TMachine::PruefeWarteEnde() {
   if (services_.clock->GetTickCount() - lwWarteBisTick < cWarteSpanne) {
     boSollWarten = false;
     TErgebnis pr = prErgebnis;
-    pr();
+    Ausgeklammert(pr);
   }
-}
-
-void TMachine::VerwerfeVerloreneTags() {
-  if (sSollEmpf.empty() || lwEmpfangen > 0) return;
-  if (services_.clock->GetTickCount() - lwLetzterVerkehr_ >= cAntwortFristMs) sSollEmpf.clear();
 }
 
 void TMachine::QueueLeerlaufAbfrage() {
   if (sSollEmpf.size() > cPollTagsMax) return;
-  boQueueBefehl(std::string{cTagEingang, 's'}, std::string{cTagEingang, 'x'});
+  if (boQueueBefehl(std::string{cTagEingang, 's'}, std::string{cTagEingang, 'x'})) boPollOffen_ = true;
 }
 
 bool TMachine::boSchreibeWarteschlange() {
   if (sWerdeSenden.empty()) return true;
-  if (iFahre == cFahrbefehlRaus) boFahrtRaus_ = true;  // even a failed write may have sent part of it
+  // 'P' starts a move and 'p' stops one; no other command contains them. Even
+  // a failed write may have sent part of the move.
+  if (iFahre == cFahrbefehlRaus && !boFahrtRaus_ && sWerdeSenden.find('P') != std::string::npos) {
+    boFahrtRaus_ = true;
+    lwFahrtGeschrieben_ = services_.clock->GetTickCount();
+  }
   size_t iGeschrieben = 0;
   if (!link_.WriteFile(hComm, sWerdeSenden.data(), sWerdeSenden.size(), iGeschrieben)) return false;
   if (iGeschrieben < sWerdeSenden.size()) return false;
+  const uint32_t lwJetzt = services_.clock->GetTickCount();
+  if (iFahre != cKeineFahrt && sWerdeSenden.find('p') != std::string::npos) {
+    boStopGesendet_ = true;
+    lwStopGeschrieben_ = lwJetzt;
+  }
+  if (boPollOffen_ && sWerdeSenden.find(cTagEingang) != std::string::npos) lwPollGeschrieben_ = lwJetzt;
+  // The reply time-out runs from the oldest reply awaited.
+  if (iTagsGeschrieben() == 0) lwLetzterVerkehr_ = lwJetzt;
   sWerdeSenden.clear();
-  lwLetzterVerkehr_ = services_.clock->GetTickCount();
+  iTagsUngeschrieben_ = 0;
+  return true;
+}
+
+// Out of step, a move not yet written is taken back from the queue: a stop
+// written now would reach the box before it.
+bool TMachine::boNimmFahrtZurueck(const TErgebnis& prMyErgebnis) {
+  if (!boAbgleich_ || iFahre != cFahrbefehlRaus || boFahrtRaus_ || sFahrtBytes.empty()) return false;
+  const size_t iBytes = sWerdeSenden.rfind(sFahrtBytes);
+  const size_t iTags = sSollEmpf.rfind(sFahrtTags);
+  if (iBytes == std::string::npos || iTags == std::string::npos || iTags < iTagsGeschrieben()) return false;
+  sWerdeSenden.erase(iBytes, sFahrtBytes.size());
+  sSollEmpf.erase(iTags, sFahrtTags.size());
+  iTagsUngeschrieben_ -= std::min(iTagsUngeschrieben_, sFahrtTags.size());
+  iFahre = cKeineFahrt;
+  aloFahrtJetzt.fill(0);
+  StopZuruecksetzen();
+  // Ends at the next protocol step, as a cut wait does.
+  boSollWarten = true;
+  lwWarteBisTick = services_.clock->GetTickCount();
+  prErgebnis = prMyErgebnis;
   return true;
 }
 
@@ -236,6 +619,7 @@ bool TMachine::boBrecheFahrtAb(TErgebnis prMyErgebnis) {
     prErgebnis = std::move(prMyErgebnis);
     return true;
   }
+  if (boNimmFahrtZurueck(prMyErgebnis)) return true;
   // No room for the stop and its tag: nothing is sent and the end procedure is
   // left as it was, so that the caller learns the stop did not go out.
   if (!boQueueBefehl("p", "u")) return false;

@@ -46,13 +46,13 @@ void TMachine::SetzeOutput(uint16_t wSignal, uint16_t wPin, bool boInvertiert) {
 }
 
 // The letter and its tag "+" go into the queues together or not at all (full
-// queues, e.g. while no box is connected); the level is noted either way, as
-// the level last asked for, which is what the window shows.
+// queues, e.g. while no box is connected). The echo follows only a letter
+// that was queued: the window must not show a relay on that the box never
+// heard of.
 void TMachine::GebeSignalAus(uint16_t wSignal, bool boHigh) {
   if (wSignal >= cOutZahl || acBefehle[wSignal] == 0) return;
   const char cBuchstabe = boHigh ? acBefehle[wSignal] : static_cast<char>(acBefehle[wSignal] ^ cKleinBit);
-  boQueueBefehl(std::string(1, cBuchstabe), "+");
-  aboLastAusgabe[wSignal] = boHigh;
+  if (boQueueBefehl(std::string(1, cBuchstabe), "+")) aboLastAusgabe[wSignal] = boHigh;
 }
 
 TLeitung TMachine::iEchoAusgabe(uint16_t wSignal) const {

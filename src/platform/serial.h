@@ -63,6 +63,13 @@ class ISerialLink {
   virtual bool ReadFile(THandle h, char* pBuf, size_t iMax, size_t& iGot) = 0;
   virtual bool WriteFile(THandle h, const char* pBuf, size_t iLen, size_t& iWritten) = 0;
   virtual void CloseHandle(THandle h) = 0;
+  // Discards what has arrived and not been read. The default reads it away.
+  virtual void PurgeInput(THandle h) {
+    char ac[64];
+    size_t iGot = 0;
+    for (int i = 0; i < 64 && ReadFile(h, ac, sizeof ac, iGot) && iGot > 0; ++i) {
+    }
+  }
 
   // File descriptor that becomes readable when bytes arrive, -1 when the backend
   // has none (in-process). Lets the window wake the link early.

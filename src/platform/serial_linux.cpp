@@ -193,6 +193,10 @@ bool LinuxSerialLink::ReadFile(THandle h, char* pBuf, size_t iMax, size_t& iGot)
   return true;
 }
 
+void LinuxSerialLink::PurgeInput(THandle h) {
+  if (FindPort(h) != nullptr) serial_linux::FlushInput(static_cast<int>(h));
+}
+
 bool LinuxSerialLink::WriteFile(THandle h, const char* pBuf, size_t iLen, size_t& iWritten) {
   iWritten = 0;
   const TPort* pPort = FindPort(h);

@@ -49,6 +49,7 @@ class LinuxSerialLink : public ISerialLink {
   bool WriteFile(THandle h, const char* pBuf, size_t iLen, size_t& iWritten) override;
   void CloseHandle(THandle h) override;
   int ReadNotifyFd(THandle h) override;
+  void PurgeInput(THandle h) override;
 
   // Connects to the device at sPath instead of the driver's list (a
   // pseudo-terminal, a box behind another driver, a USB-serial adapter): the
@@ -112,5 +113,7 @@ struct TFraming {
 bool ReadFraming(int fd, TFraming& rFraming);
 // Raw 8N1, no flow control, receiver on, modem lines ignored; the speed is left as it is.
 bool SetRaw8N1(int fd);
+// Discards the bytes received and not yet read (TCFLSH, TCIFLUSH).
+void FlushInput(int fd);
 
 }  // namespace serial_linux

@@ -62,4 +62,6 @@ bool SetRaw8N1(int fd) {
   return ioctl(fd, TCSETS2, &t) == 0;
 }
 
+void FlushInput(int fd) { ioctl(fd, TCFLSH, TCIFLUSH); }
+
 }  // namespace serial_linux

@@ -36,6 +36,8 @@ class TJobBank : public TJedeEdition {
       // Each step done at once: a relay switched, a move arrived.
       if (s.iArt == cSpindelToggle || s.iArt == cKuehlToggle) {
         const uint16_t w = s.iArt == cSpindelToggle ? cOutSpindel : cOutKuehlung;
+        m.sWerdeSenden.clear();  // the box took every letter before
+        m.sSollEmpf.clear();
         m.GebeSignalAus(w, m.iEchoAusgabe(w) != cHigh);
       } else if (s.iArt != cWarte) {
         for (int i = 0; i < 3; ++i) m.SetzeKoord(i, s.z[i]);

@@ -22,6 +22,7 @@ class LinkTest : public ::testing::Test {
     link.EinGeraet();
     m.Kontakt();
     ASSERT_EQ(m.iStatus, CommIsOpen);
+    m.Kontakt();  // writes "pv"; replies come only to what was written
     link.aEingang.push_back("U04");
     m.Kontakt();
   }
@@ -204,6 +205,7 @@ TEST_F(LinkTest, VersionInDecimalAndStatusAcknowledged) {
   EXPECT_TRUE(m.boStatusNeu());
   m.sStatus();
   EXPECT_FALSE(m.boStatusNeu());
+  m.Kontakt();
   link.aEingang.push_back("U1a");
   m.Kontakt();
   EXPECT_EQ(m.byPicVersion, 26);
@@ -217,12 +219,14 @@ TEST_F(LinkTest, VersionInDecimalAndStatusAcknowledged) {
 TEST_F(LinkTest, OldFirmwareClosesThePortOnce) {
   link.EinGeraet();
   m.Kontakt();
+  m.Kontakt();
   link.aEingang.push_back("U03");
   m.Kontakt();
   EXPECT_EQ(m.iStatus, CommTooOld);
   const size_t iGeschriebenVorher = link.aSchreibvorgaenge.size();
-  ASSERT_EQ(iGeschriebenVorher, 1u);  // the step's queue still went out once
+  ASSERT_EQ(iGeschriebenVorher, 2u);  // the step's queue still went out once
   EXPECT_EQ(link.aSchreibvorgaenge[0], "pv");
+  EXPECT_EQ(link.aSchreibvorgaenge[1], "@s");
   m.boConnect();
   Kontakte(3);
   EXPECT_EQ(link.iGeschlossen, 1);

@@ -107,12 +107,27 @@ TEST_F(MachineTest, ReferenzPosTable) {
   }
 }
 
+// Before any box answers, the operator switches relays again and again: the
+// queues stop at their lengths, a letter that no longer fits is not queued,
+// and the echo of that output keeps the level the box was last told.
 TEST_F(MachineTest, QueuesAreCutAtTheirLengths) {
-  m.QueueSend(std::string(70, 'A'));
-  EXPECT_EQ(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax);
-  m.QueueTag(std::string(20, '+'));
+  m.SetzeOutput(cOutSpindel, 9, false);
+  m.SetzeOutput(cOutKuehlung, 10, false);
+  for (int i = 0; i < 40; ++i) {
+    m.GebeSignalAus(i % 2 ? cOutKuehlung : cOutSpindel, i % 4 < 2);
+    ASSERT_LE(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax);
+    ASSERT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
+    ASSERT_EQ(m.sWerdeSenden.size(), m.sSollEmpf.size()) << "one tag for every letter";
+  }
   EXPECT_EQ(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
   EXPECT_EQ(m.sSollEmpf.substr(0, 2), "uv");
+  // The last letters that fitted: coolant high (i = 9), spindle low (i = 10).
+  EXPECT_EQ(m.sWerdeSenden.substr(m.sWerdeSenden.size() - 2), "Kj");
+  EXPECT_EQ(m.iEchoAusgabe(cOutSpindel), cLow);
+  EXPECT_EQ(m.iEchoAusgabe(cOutKuehlung), cHigh);
+  // A "high" that does not fit any more is not shown as high.
+  m.GebeSignalAus(cOutSpindel, true);
+  EXPECT_EQ(m.iEchoAusgabe(cOutSpindel), cLow);
 }
 
 TEST_F(MachineTest, CommandWithItsTagIsQueuedWholeOrNotAtAll) {

@@ -22,10 +22,13 @@ class ProtocolTest : public ::testing::Test {
     SetzeTestAchsen(m);
     link.EinGeraet();
     m.Kontakt();
+    m.Kontakt();  // writes "pv"
     link.aEingang.push_back("U04");
     m.Kontakt();
     ASSERT_EQ(m.iStatus, CommIsOpen);
-    ASSERT_TRUE(m.sSollEmpf.empty());
+    ASSERT_EQ(m.sSollEmpf, "@x");
+    m.sSollEmpf.clear();  // the poll written last is taken as answered
+    m.sWerdeSenden.clear();
     ASSERT_TRUE(m.sWerdeSenden.empty());
     link.sGeschrieben.clear();
   }
@@ -87,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         TParseFall{"StatusSplitOverTwoReads", "x", {"x00", "00ff"}, "@x", 256, 0, 0},
         TParseFall{"StatusAllOnesIsZeroLeft", "x", {"xffffff"}, "@x", 0, 0, 0},
         TParseFall{"SensorBitInput", "@", {"`"}, "@x", -1, 0x60, 0},
-        TParseFall{"UpperCaseHexIsUnexpected", "x", {"x0000FF"}, "x", -1, 0, 7},
-        TParseFall{"StatusWithoutTagIsUnexpected", "", {"x0000ff"}, "@x", -1, 0, 7},
-        TParseFall{"InputWhenStatusExpected", "x", {"@"}, "x", -1, 0, 1},
+        // An unexpected reply is one message with its bytes; the link is then
+        // out of step, no poll goes out, and the probe's reply is awaited.
+        TParseFall{"UpperCaseHexIsUnexpected", "x", {"x0000FF"}, "", -1, 0, 1},
+        TParseFall{"StatusWithoutTagIsUnexpected", "", {"x0000ff"}, "", -1, 0, 1},
+        TParseFall{"InputWhenStatusExpected", "x", {"@"}, "", -1, 0, 1},
         TParseFall{"Acknowledgements", "+uu+", {"+U", "U+"}, "@x", -1, 0, 0}),
     [](const ::testing::TestParamInfo<TParseFall>& i) { return std::string(i.param.sName); });
 
@@ -310,15 +315,17 @@ TEST_F(ProtocolTest, ReadBufferNeverOverruns) {
 
 namespace {
 
-// The box answers "U" to a stop only when no move runs; its end report "p"
-// always comes first. A "U" for an accepted move that had no stop report
-// therefore means its "p" was lost: the move is ended then, instead of leaving
-// the machine "moving" for good. After a stop report "u" the "p" still follows.
+// The box answers "U" to a stop only when no move runs. A "U" for an accepted
+// move that had no stop report means it ended (its "p" lost) or runs in full
+// ("p" to come): the next status tells, and an idle box ends it in full,
+// instead of leaving the machine "moving" for good.
 TEST_F(ProtocolTest, StopAnsweredNoMoveEndsAMoveWhoseEndReportWasLost) {
   LaufendeFahrt({1000, 400, 0, 0}, 1000);
   ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
   Schritt("");
   Schritt("U");
+  EXPECT_EQ(iEnden, 0);
+  Schritt("@xffffff");
   EXPECT_EQ(iEnden, 1);
   EXPECT_EQ(m.iFahrzustand(), cKeineFahrt);
   EXPECT_EQ(m.aloMotorPos, (std::array<int32_t, 4>{1000, 400, 0, 0}));
@@ -331,7 +338,8 @@ TEST_F(ProtocolTest, SecondStopWhileComingToRestWaitsForTheEndReport) {
   Schritt("");
   Schritt("u0001f4");  // 500 interrupts dropped
   ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
-  Schritt("@x0001f3U");  // the poll queued meanwhile, then the second stop's answer
+  Schritt("@x0001f3");  // the poll queued meanwhile; the second stop goes out
+  Schritt("U");         // its answer: the box is coming to rest
   EXPECT_EQ(iEnden, 0);
   EXPECT_EQ(m.iFahrzustand(), cVolleFahrt);
   Schritt("p");

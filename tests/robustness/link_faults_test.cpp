@@ -1,109 +1,9 @@
 // The machine link against a simulated box that misbehaves: unplugged during a
 // move, late or byte-by-byte replies, a box that goes silent, a failed write,
 // and garbage between replies. Everything runs on a virtual clock.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "boxsim/box.h"
-#include "boxsim/inproc_link.h"
-#include "machine/machine.h"
-#include "machine/messages.h"
-#include "platform/clock.h"
-#include "platform/scripted_dialogs.h"
+#include "link_fault_fixture.h"
 
 namespace {
-
-// The in-process link with bytes slipped in between two replies. It fetches
-// all the box has ready; the box makes whole replies, so the end of that is
-// always a reply boundary, and the bytes to slip in go there.
-class StoerLink : public InProcLink {
- public:
-  using InProcLink::InProcLink;
-  std::string sEinschub;
-  bool ReadFile(THandle h, char* pBuf, size_t iMax, size_t& iGot) override {
-    if (sEinschub.empty() && sVorrat_.empty()) return InProcLink::ReadFile(h, pBuf, iMax, iGot);
-    char ac[64];
-    for (size_t n = 1; n > 0;) {
-      if (!InProcLink::ReadFile(h, ac, sizeof ac, n)) return false;
-      sVorrat_.append(ac, n);
-    }
-    sVorrat_ += sEinschub;
-    sEinschub.clear();
-    iGot = std::min(iMax, sVorrat_.size());
-    sVorrat_.copy(pBuf, iGot);
-    sVorrat_.erase(0, iGot);
-    return true;
-  }
-
- private:
-  std::string sVorrat_;
-};
-
-class LinkFaultTest : public ::testing::Test {
- protected:
-  VirtualClock clock{2000000};
-  ScriptedDialogs dialogs;
-  FixedSystem system{','};
-  TServices services{&clock, &dialogs, nullptr, &system};
-  TBoxSim box{clock};
-  StoerLink link{box};
-  IMachineHost host;
-  TMachine m{services, link, host, "/nonexistent-robustness-dir/position.cfg"};
-
-  void SetUp() override {
-    // 800 steps per mm, 10 mm/s at most, a 200-step ramp; the default wiring.
-    for (auto& P : m.areMotorParameter) {
-      P.fill(0);
-      P[cEditSrProUm] = 200;
-      P[cEditMicroSr] = 8;
-      P[cEditSpindelSt] = 2;
-      P[cEditRampe] = 200;
-      P[cEditVmax] = 10;
-      P[cEditVstart] = 1;
-      P[cEditVarbeit] = 1;
-      P[cEditAchse] = 200;
-    }
-    const uint16_t aAus[][2] = {{cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3},
-                                {cOutRichtungY, 4}, {cOutTaktZ, 5}, {cOutRichtungZ, 6}, {cOutTaktA, 7},
-                                {cOutRichtungA, 8}};
-    for (const auto& a : aAus) m.SetzeOutput(a[0], a[1], false);
-  }
-
-  // One main-loop tick: Kontakt, then the clock moves on.
-  void Tick(uint64_t luMillis = 10) {
-    m.Kontakt();
-    clock.AdvanceMillis(luMillis);
-  }
-  bool boBereit() const { return m.boIsConnect && m.byPicVersion >= 4 && m.sSollEmpf.find('v') == std::string::npos; }
-  void Verbinde() {
-    for (int i = 0; i < 500 && !boBereit(); ++i) Tick();
-    ASSERT_TRUE(boBereit()) << "status " << int(m.iStatus);
-  }
-  // Starts a rapid move to the target and runs the main loop until its end
-  // procedure has run; false when it did not end within iMaxTicks.
-  bool boFahre(const TPunkt& ziel, int iMaxTicks = 3000, uint64_t luMillis = 10) {
-    bool boFertig = false;
-    if (!m.boMacheFahrt(ziel, cEditVmax, [&boFertig] { boFertig = true; })) {
-      ADD_FAILURE() << "move refused: state " << int(m.iFahrzustand()) << ", tags "
-                    << ::testing::PrintToString(m.sSollEmpf) << ", to send " << ::testing::PrintToString(m.sWerdeSenden) << " ready " << m.aboLastAusgabe[cOutBereit];
-      return false;
-    }
-    for (int i = 0; i < iMaxTicks && !boFertig; ++i) Tick(luMillis);
-    return boFertig;
-  }
-  void ErwartePositionWieBox() {
-    for (int i = 0; i < cMotorZahl; ++i) EXPECT_EQ(m.aloMotorPos[i], box.loPosition(i)) << "axis " << i;
-  }
-  // The queues stay within their sizes after every call.
-  void ErwarteQueuesInGrenzen() {
-    EXPECT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
-    EXPECT_LE(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax);
-  }
-};
 
 TEST_F(LinkFaultTest, UnplugDuringMoveDropsItsStepsAndReconnects) {
   Verbinde();
@@ -281,16 +181,24 @@ TEST_F(LinkFaultTest, FailedWriteDuringMoveKeepsPositionsWithTheBox) {
   EXPECT_EQ(m.aloMotorPos[1], box.loPosition(1));
 }
 
+// Stray bytes between replies, each in a burst of its own. The operator takes
+// 1.5 s to close each box; timer events run meanwhile. The replies that came
+// in that time must neither be given up as lost nor be read against the next
+// poll's tags: hex digits a..f are also valid input bytes, and "a" would read
+// the reference switch X and the start key (bit 5) as pressed.
 TEST_F(LinkFaultTest, GarbageBetweenRepliesIsReportedOnceEachAndTheLinkGoesOn) {
   Verbinde();
   ASSERT_TRUE(boFahre({1, 0, 0, 0}));
-  // A real message box runs timer events: Kontakt is called while it is open.
   int iVerschachtelt = 0;
   dialogs.OnShow = [&](const TRecordedMessage&) {
     ++iVerschachtelt;
-    m.Kontakt();
+    for (int k = 0; k < 15; ++k) {
+      clock.AdvanceMillis(100);
+      m.Kontakt();  // a timer event inside the modal box
+    }
   };
-  const std::string sMuell = std::string("Z#\x01") + '\xff' + "q";
+  const std::string sMuell = std::string("Z#\x01") + '\xff' + "qaf";
+  const std::string asGezeigt[] = {"Z", "#", "\\x01", "\\xff", "q", "a", "f"};
   int iEingeschoben = 0;
   bool boEnde = false;
   ASSERT_TRUE(m.boMacheFahrt({5, 1, 0, 0}, cEditVmax, [&boEnde] { boEnde = true; }));
@@ -300,16 +208,18 @@ TEST_F(LinkFaultTest, GarbageBetweenRepliesIsReportedOnceEachAndTheLinkGoesOn) {
       iLetzter = i;
     }
     Tick();
+    ErwarteKeinEingangHoch("garbage");
   }
   ASSERT_EQ(iEingeschoben, static_cast<int>(sMuell.size()));
   EXPECT_TRUE(boEnde);
   ASSERT_EQ(dialogs.aMessages.size(), sMuell.size());
   for (size_t k = 0; k < sMuell.size(); ++k) {
-    EXPECT_EQ(dialogs.aMessages[k].sText, "Unerwartete Rückgabe vom Modul: " + std::string(1, sMuell[k]));
+    EXPECT_EQ(dialogs.aMessages[k].sText, "Unerwartete Rückgabe vom Modul: " + asGezeigt[k]);
     EXPECT_EQ(dialogs.aMessages[k].iType, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(dialogs.aMessages[k].iButtons, TMsgDlgButtons::mbOK);
   }
   EXPECT_EQ(iVerschachtelt, static_cast<int>(sMuell.size()));
+  EXPECT_FALSE(m.boPositionUnbekannt);
   ASSERT_TRUE(boFahre({0, 0, 0, 0}));
   ErwartePositionWieBox();
   EXPECT_EQ(dialogs.aMessages.size(), sMuell.size());

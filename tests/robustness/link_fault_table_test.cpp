@@ -1,0 +1,114 @@
+// One fault of the line or the box at each place of the exchange: the status
+// poll's reply, a move's acknowledgement, its end report, a stop's reply.
+// Afterwards the machine is not stuck (the next move is taken and runs), its
+// position equals the box's step count or is flagged as unknown with its
+// warning, and no input was read high from a byte that was no input state.
+#include "link_fault_fixture.h"
+
+namespace {
+
+enum TArt { cVerlieren, cBeschaedigen, cEinfuegen, cStillstand };
+
+struct TStoerFall {
+  const char* sName;
+  char cBei;     // the reply byte the fault hits: 'x' poll, 's' acknowledgement, 'p' end, 'u' stop
+  TArt iArt;
+  uint8_t byBits = 0x01;
+};
+
+void PrintTo(const TStoerFall& f, std::ostream* os) { *os << f.sName; }
+
+class LinkFaultTable : public LinkFaultTest, public ::testing::WithParamInterface<TStoerFall> {
+ protected:
+  // Runs the main loop until the move's end procedure ran, or the machine
+  // gave the move up with the position flagged; false when neither happened.
+  bool boBisEnde(const bool& boFertig, int iMax = 3000) {
+    for (int i = 0; i < iMax; ++i) {
+      if (boFertig || (m.iFahrzustand() == cKeineFahrt && m.boPositionUnbekannt)) return true;
+      Tick();
+      ErwarteKeinEingangHoch(GetParam().sName);
+    }
+    return false;
+  }
+  // Program and box agree, or the program says it does not know.
+  void ErwarteStimmtOderMarkiert(const char* sWo) {
+    if (m.boPositionUnbekannt) {
+      EXPECT_EQ(std::count_if(dialogs.aMessages.begin(), dialogs.aMessages.end(),
+                              [](const TRecordedMessage& r) { return r.sText == Message37; }),
+                1)
+          << sWo;
+      return;
+    }
+    for (int i = 0; i < cMotorZahl; ++i) EXPECT_EQ(m.aloMotorPos[i], box.loPosition(i)) << sWo << ", axis " << i;
+  }
+};
+
+TEST_P(LinkFaultTable, NotStuckPositionKnownOrFlagged) {
+  const TStoerFall& f = GetParam();
+  Verbinde();
+  TBoxStoerung st;
+  st.cNurBei = f.cBei;
+  st.byBitMaske = f.byBits;
+  switch (f.iArt) {
+    case cVerlieren: st.luVerliereNtes = 1; break;
+    case cBeschaedigen: st.luBeschaedigeNtes = 1; break;
+    case cEinfuegen:
+      st.luEinfuegenNach = 1;
+      st.sEinfuegen = "a+";
+      break;
+    case cStillstand:
+      st.luStillstandBei = 1;
+      st.luStillstandMicros = 3000000;
+      break;
+  }
+  box.SetzeStoerung(st);
+
+  // A move that runs to its end.
+  bool boEnde1 = false;
+  ASSERT_TRUE(m.boMacheFahrt({3, 2, 0, 0}, cEditVmax, [&boEnde1] { boEnde1 = true; }));
+  ASSERT_TRUE(boBisEnde(boEnde1)) << "stuck in state " << int(m.iFahrzustand());
+  ErwarteStimmtOderMarkiert("after the first move");
+
+  // A move stopped on its way.
+  bool boEnde2 = false;
+  ASSERT_TRUE(m.boMacheFahrt({20, 0, 0, 0}, cEditVmax, [&boEnde2] { boEnde2 = true; }))
+      << "state " << int(m.iFahrzustand());
+  for (int i = 0; i < 60; ++i) Tick();
+  bool boStop = false;
+  ASSERT_TRUE(m.boBrecheFahrtAb([&boStop] { boStop = true; }));
+  ASSERT_TRUE(boBisEnde(boStop)) << "the stop never took effect";
+  EXPECT_FALSE(boEnde2);
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_FALSE(box.boFaehrt());
+  ErwarteStimmtOderMarkiert("after the stop");
+
+  // The next move is taken, and program and box move by the same steps.
+  const auto aloVorher = m.aloMotorPos;
+  std::array<int64_t, cMotorZahl> aloBoxVorher{};
+  for (int i = 0; i < cMotorZahl; ++i) aloBoxVorher[i] = box.loPosition(i);
+  bool boEnde3 = false;
+  ASSERT_TRUE(m.boMacheFahrt({1, 1, 0.5, 0}, cEditVarbeit, [&boEnde3] { boEnde3 = true; }))
+      << "stuck: state " << int(m.iFahrzustand());
+  for (int i = 0; i < 3000 && !boEnde3; ++i) Tick();
+  ASSERT_TRUE(boEnde3);
+  for (int i = 0; i < cMotorZahl; ++i) {
+    EXPECT_EQ(m.aloMotorPos[i] - aloVorher[i], box.loPosition(i) - aloBoxVorher[i]) << "axis " << i;
+  }
+  EXPECT_TRUE(m.boIsConnect);
+  // Unexpected bytes come in one box per fault, never a storm.
+  EXPECT_LE(dialogs.aMessages.size(), 2u) << dialogs.LastText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, LinkFaultTable,
+    ::testing::Values(TStoerFall{"poll_lost", 'x', cVerlieren}, TStoerFall{"poll_damaged", 'x', cBeschaedigen},
+                      TStoerFall{"poll_inserted", 'x', cEinfuegen}, TStoerFall{"poll_stall", 'x', cStillstand},
+                      TStoerFall{"ack_lost", 's', cVerlieren}, TStoerFall{"ack_damaged", 's', cBeschaedigen, 0x10},
+                      TStoerFall{"ack_inserted", 's', cEinfuegen}, TStoerFall{"ack_stall", 's', cStillstand},
+                      TStoerFall{"end_lost", 'p', cVerlieren}, TStoerFall{"end_damaged", 'p', cBeschaedigen},
+                      TStoerFall{"end_inserted", 'p', cEinfuegen}, TStoerFall{"end_stall", 'p', cStillstand},
+                      TStoerFall{"stop_lost", 'u', cVerlieren}, TStoerFall{"stop_damaged", 'u', cBeschaedigen, 0x20},
+                      TStoerFall{"stop_inserted", 'u', cEinfuegen}, TStoerFall{"stop_stall", 'u', cStillstand}),
+    [](const ::testing::TestParamInfo<TStoerFall>& i) { return std::string(i.param.sName); });
+
+}  // namespace
