@@ -64,9 +64,9 @@ void TMachine::InitKontaktVar() {
   sSuchFenster_.clear();
   sUnerwartet_.clear();
   lwLatenzMs_ = 0;
-  boFahrtGeschrieben_ = false;
   iFahrtWiederholt_ = 0;
-  boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = boEndeImAbgleich_ = false;
+  boStopGefragt_ = boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = false;
+  boEndeImAbgleich_ = false;
   iFahre = cKeineFahrt;
   boFahrtRaus_ = false;
   // A move the box still ran when the link was lost is stopped by the "p"

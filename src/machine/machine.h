@@ -164,6 +164,7 @@ class TMachine {
   bool boImDialog_ = false;  // KontaktImDialog runs
   uint32_t lwFahrtGeschrieben_ = 0;
   int iFahrtWiederholt_ = 0;
+  bool boStopGefragt_ = false;        // a stop for it is queued
   bool boStopGesendet_ = false;       // a stop for it has been written
   uint32_t lwStopGeschrieben_ = 0;
   bool boStopGemeldet_ = false;       // its stop report "u" came

@@ -189,7 +189,7 @@ bool TMachine::boParseEinmal() {
     // "U": no move ran when the stop came. The move either ended (its "p"
     // comes or came first) or had not begun and runs in full; "p" or an idle
     // status ends it, a running status gets another stop.
-    if (b == 'U' && iFahre != cKeineFahrt && !boStopGemeldet_) boStopOhneFahrt_ = true;
+    if (b == 'U' && iFahre != cKeineFahrt && boStopGesendet_ && !boStopGemeldet_) boStopOhneFahrt_ = true;
     Verwerfe(1);
     Pop();
     return true;
@@ -343,7 +343,7 @@ void TMachine::VerliereTritt() {
 // commands wait until the link is in step.
 bool TMachine::boSchreibeSonde() {
   const size_t iStop = sWerdeSenden.find('p');
-  const bool boStop = iStop != std::string::npos && iStop < sWerdeSenden.size();
+  const bool boStop = boStopGefragt_ && iStop != std::string::npos;
   if (!boSondeFaellig_ && !boStop) return true;
   std::string s = boSondeFaellig_ ? cSonde : std::string();
   if (boStop) s += 'p';
@@ -370,6 +370,7 @@ bool TMachine::boSchreibeSonde() {
       --iTagsUngeschrieben_;
     }
     sSollEmpf.insert(iGeschrieben, 1, 'u');
+    boStopGefragt_ = false;
     boStopGesendet_ = true;
     lwStopGeschrieben_ = lwJetzt;
   }
@@ -496,7 +497,8 @@ void TMachine::StatusAbgleich(int64_t N, uint32_t lwGefragt) {
 }
 
 void TMachine::StopZuruecksetzen() {
-  boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = boEndeImAbgleich_ = false;
+  boStopGefragt_ = boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = false;
+  boEndeImAbgleich_ = false;
   boFahrtRaus_ = false;
   iFahrtWiederholt_ = 0;
 }
@@ -579,7 +581,8 @@ bool TMachine::boSchreibeWarteschlange() {
   if (!link_.WriteFile(hComm, sWerdeSenden.data(), sWerdeSenden.size(), iGeschrieben)) return false;
   if (iGeschrieben < sWerdeSenden.size()) return false;
   const uint32_t lwJetzt = services_.clock->GetTickCount();
-  if (iFahre != cKeineFahrt && sWerdeSenden.find('p') != std::string::npos) {
+  if (boStopGefragt_) {  // not the "p" of a connect queued before the move
+    boStopGefragt_ = false;
     boStopGesendet_ = true;
     lwStopGeschrieben_ = lwJetzt;
   }
@@ -623,6 +626,7 @@ bool TMachine::boBrecheFahrtAb(TErgebnis prMyErgebnis) {
   // No room for the stop and its tag: nothing is sent and the end procedure is
   // left as it was, so that the caller learns the stop did not go out.
   if (!boQueueBefehl("p", "u")) return false;
+  boStopGefragt_ = true;
   prErgebnis = std::move(prMyErgebnis);
   return true;
 }

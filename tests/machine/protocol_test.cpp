@@ -50,13 +50,22 @@ class ProtocolTest : public ::testing::Test {
   }
 };
 
+// The idle poll goes out in every step in which no reply is awaited, and in
+// no other: a box that answers late is not polled faster than it answers.
 TEST_F(ProtocolTest, IdlePollEveryStep) {
   Schritt("");
   EXPECT_EQ(link.sGeschrieben, "@s");
   EXPECT_EQ(m.sSollEmpf, "@x");
-  Schritt("@xffffff");
+  Schritt("");  // its reply is still out
+  Schritt("@x");
+  EXPECT_EQ(link.sGeschrieben, "@s");
+  EXPECT_EQ(m.sSollEmpf, "@x");
+  Schritt("ffffff");
   EXPECT_EQ(link.sGeschrieben, "@s@s");
   EXPECT_EQ(m.sSollEmpf, "@x");
+  Schritt("@xffffff");
+  EXPECT_EQ(link.sGeschrieben, "@s@s@s");
+  EXPECT_TRUE(Meldungen().empty());
 }
 
 // Replies against the tags waiting; afterwards the idle poll adds "@x" again.
@@ -237,6 +246,49 @@ TEST_F(ProtocolTest, StopBehindUnacknowledgedMove) {
   EXPECT_TRUE(d.dialogs.aMeldungen.empty());
 }
 
+// A stop behind a move not yet acknowledged: the box may take the move and
+// answer the stop "U" (it had not begun), then report its end. Taken without
+// a message, counted in full, the stop's end procedure once. Should the box
+// still run after "U", the stop missed it and goes out again.
+TEST_F(ProtocolTest, StopBehindUnacknowledgedMoveAnsweredNoMove) {
+  struct TFall {
+    const char* sName;
+    std::vector<std::string> aLesen;
+    std::string sGeschriebenDanach;
+    int iEnden;
+    int32_t loPosX;
+  };
+  const TFall aFaelle[] = {
+      {"s U p", {"s", "U", "p"}, "@s", 1, 500},
+      {"s U, p lost, idle", {"s", "U", "@xffffff"}, "@s@s", 1, 500},
+      {"s U, still running", {"s", "U", "@x0000ff"}, "@sp", 0, 0},
+  };
+  for (const TFall& f : aFaelle) {
+    m.aloMotorPos = {0, 0, 0, 0};
+    iEnden = 0;
+    m.sSollEmpf.clear();
+    ASSERT_TRUE(m.boQueueBefehl("P96B5060705B001F40M000000M000000M000000", "s"));
+    m.aloFahrtJetzt = {500, 0, 0, 0};
+    m.loNextInterrupts = 1000;
+    m.lwFahrtDauerMs = 0;
+    m.iFahre = cFahrbefehlRaus;
+    ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
+    Schritt("");
+    link.sGeschrieben.clear();
+    for (const std::string& sLesen : f.aLesen) Schritt(sLesen);
+    EXPECT_EQ(link.sGeschrieben, f.sGeschriebenDanach) << f.sName;
+    EXPECT_EQ(iEnden, f.iEnden) << f.sName;
+    EXPECT_EQ(m.aloMotorPos[0], f.loPosX) << f.sName;
+    EXPECT_TRUE(Meldungen().empty()) << f.sName << ": " << (Meldungen().empty() ? "" : Meldungen()[0]);
+    if (f.iEnden == 0) {  // the second stop is answered and ends the move
+      Schritt("u000064");
+      Schritt("p");
+      EXPECT_EQ(iEnden, 1) << f.sName;
+      EXPECT_EQ(m.iFahrzustand(), cKeineFahrt) << f.sName;
+    }
+  }
+}
+
 TEST_F(ProtocolTest, StopWithoutMoveOrWaitSendsNothing) {
   EXPECT_FALSE(m.boBrecheFahrtAb(prZaehle));
   EXPECT_TRUE(m.sWerdeSenden.empty());
@@ -247,9 +299,17 @@ TEST_F(ProtocolTest, StopWithoutMoveOrWaitSendsNothing) {
 }
 
 TEST_F(ProtocolTest, TimedWaitEndsAtItsTickAndCanBeCut) {
-  for (uint32_t lwStart : {1000u, 0xFFFFFFF0u}) {  // also across the tick count's wrap
-    d.clock.SetMicros(static_cast<uint64_t>(lwStart) * 1000u + (uint64_t{1} << 32) * 1000u * (lwStart == 1000u ? 0 : 0));
+  struct TStart {
+    uint32_t lwTick;
+    uint64_t luWraps;  // how often the 32-bit tick count has wrapped before
+  };
+  // Also across the wrap, and with the count wrapped before: the wait compares
+  // ticks modulo 2 to the 32nd.
+  for (const TStart& t : {TStart{1000u, 0}, TStart{0xFFFFFFF0u, 0}, TStart{0xFFFFFFF0u, 1}, TStart{5000u, 2}}) {
+    d.clock.SetMicros((t.luWraps * (uint64_t{1} << 32) + t.lwTick) * 1000u);
     const uint32_t lwJetzt = d.clock.GetTickCount();
+    ASSERT_EQ(lwJetzt, t.lwTick);
+    if (!m.sSollEmpf.empty()) link.aEingang.push_back("@xffffff");  // the last case's poll
     iEnden = 0;
     m.boSollWarten = true;
     m.lwWarteBisTick = lwJetzt + 100;
@@ -263,7 +323,6 @@ TEST_F(ProtocolTest, TimedWaitEndsAtItsTickAndCanBeCut) {
     Schritt("");
     EXPECT_EQ(iEnden, 1);
     EXPECT_EQ(m.iFahrzustand(), cKeineFahrt);
-    link.aEingang.push_back("@x000000@x000000@x000000");
   }
   int iAbbruch = 0;
   m.boSollWarten = true;

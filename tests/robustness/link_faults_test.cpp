@@ -127,7 +127,8 @@ TEST_F(LinkFaultTest, SilentBoxKeepsQueuesBoundedAndTagsInStepAfterwards) {
 
 TEST_F(LinkFaultTest, SilentDuringMoveThenAnswersAgain) {
   Verbinde();
-  ASSERT_TRUE(m.boMacheFahrt({3, 0, 0, 0}, cEditVmax, LeerProc));
+  int iEnden = 0;
+  ASSERT_TRUE(m.boMacheFahrt({3, 0, 0, 0}, cEditVmax, [&iEnden] { ++iEnden; }));
   for (int i = 0; i < 5; ++i) Tick();
   ASSERT_EQ(m.iFahre, cVolleFahrt);
   box.SetzeStumm(true);  // the move runs on; its end report is lost
@@ -141,6 +142,14 @@ TEST_F(LinkFaultTest, SilentDuringMoveThenAnswersAgain) {
   // The polls are answered again, each by its own reply.
   EXPECT_LE(m.sSollEmpf.size(), 2u) << ::testing::PrintToString(m.sSollEmpf);
   EXPECT_EQ(m.loRestInterrupts, 0);  // the box reports no interrupts left
+  // The box ran the move to its end while it was mute: its idle status ends
+  // the move, counted in full, and the next one is taken.
+  EXPECT_EQ(m.iFahrzustand(), cKeineFahrt);
+  EXPECT_EQ(iEnden, 1);
+  EXPECT_FALSE(m.boPositionUnbekannt);
+  ErwartePositionWieBox();
+  ASSERT_TRUE(boFahre({0, 0, 0, 0}));
+  ErwartePositionWieBox();
   EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
 }
 
