@@ -1,5 +1,6 @@
 // vellomat-boxsim: serves the simulated box on a pseudo-terminal until SIGINT
-// or SIGTERM. The first line on standard output is the slave's path.
+// or SIGTERM. The first line on standard output is the slave's path, the last
+// one the axes' step counts when it ends ("position X Y Z A").
 //   --log          every byte in both directions, time-stamped, on stderr,
 //                  and when an accepted move will make a switch respond
 //   --config FILE  the wiring from the pin lines of a settings file, and the
@@ -229,5 +230,10 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   int iErgebnis = iDiene(pty, box, clock, opt);
   SchliessePty(pty);
+  // The true step count of each axis, for a test to hold against the program's.
+  std::printf("position %lld %lld %lld %lld\n", static_cast<long long>(box.loPosition(0)),
+              static_cast<long long>(box.loPosition(1)), static_cast<long long>(box.loPosition(2)),
+              static_cast<long long>(box.loPosition(3)));
+  std::fflush(stdout);
   return iErgebnis;
 }
