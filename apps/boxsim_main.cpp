@@ -136,6 +136,8 @@ void FangeSignale() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // A reader gone from standard output must not end the tool with its last line.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 // Milliseconds until the box next acts by itself, at most cLangsteWarteMs.
