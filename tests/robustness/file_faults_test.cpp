@@ -4,6 +4,7 @@
 // a save that was cut off between writing and renaming. Each case runs for both
 // files: the old file stays whole, the warning is shown, a later save works.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,7 @@ class FileFaultTest : public ::testing::TestWithParam<TDateiArt> {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string s = std::string("vellomat_rob_") + info->name();
+    std::string s = "vellomat_rob_" + std::to_string(::getpid()) + "_" + info->name();
     for (char& c : s)
       if (c == '/') c = '_';
     sVerzeichnis = (fs::temp_directory_path() / s).string();

@@ -3,6 +3,7 @@
 // file in a directory of its own.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,7 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     sVerzeichnis = (std::filesystem::temp_directory_path() /
-                    ("vellomat_set_" + std::string(info->test_suite_name()) + "_" + info->name()))
+                    ("vellomat_set_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name()))
                        .string();
     for (char& c : sVerzeichnis)
       if (c == '<' || c == '>' || c == ' ') c = '_';
