@@ -37,6 +37,7 @@
 #include "qt/link_notifier.h"
 #include "platform/serial_linux.h"
 #include "platform/services.h"
+#include "support/machine_setup.h"
 
 namespace {
 
@@ -113,37 +114,18 @@ void BaueSysfs(const fs::path& root, const std::string& sSlave) {
 
 // 200 steps/rev, 8 microsteps, 0.8 mm lead = 2000 steps/mm: the box's X
 // switch at 100000 steps lies at 50 mm. Speeds in mm/s.
-void SetzeAchsen(TMachine& m) {
-  for (auto& P : m.areMotorParameter) {
-    P.fill(0);
-    P[cEditSrProUm] = 200;
-    P[cEditMicroSr] = 8;
-    P[cEditSpindelSt] = 0.8;
-    P[cEditRampe] = 50;
-    P[cEditVmax] = 10;
-    P[cEditVstart] = 2;
-    P[cEditManuellSchnell] = 5;
-    P[cEditManuellLangsam] = 1;
-    P[cEditReferenzSuchTempo] = 2;
-    P[cEditReferenzFreiTempo] = 5;
-    P[cEditAchse] = 200;
-    P[cEditVarbeit] = 10;
-    P[cEditSensorFrei] = 2;
-    P[cEditSensorSuch] = 2;
-  }
-}
-
-void SetzePins(TMachine& m) {
-  m.SetzeOutput(cOutBereit, 0, false);
-  for (int i = 0; i < 8; ++i) m.SetzeOutput(static_cast<uint16_t>(cOutTaktX + i), static_cast<uint16_t>(1 + i), false);
-  m.SetzeOutput(cOutSpindel, 9, false);
-  m.SetzeOutput(cOutKuehlung, 10, false);
-  m.SetzeInput(cInRefX, 0, false);
-  m.SetzeInput(cInRefY, 1, false);
-  m.SetzeInput(cInRefZ, 2, false);
-  m.SetzeInput(cInSensor, 3, false);
-  m.SetzeInput(cInStartPause, 4, false);
-}
+constexpr TTestAchsen cAchsen2000{.reSpindelSt = 0.8,
+                                  .reRampe = 50,
+                                  .reVmax = 10,
+                                  .reVstart = 2,
+                                  .reManuellSchnell = 5,
+                                  .reManuellLangsam = 1,
+                                  .reReferenzSuchTempo = 2,
+                                  .reReferenzFreiTempo = 5,
+                                  .reAchse = 200,
+                                  .reVarbeit = 10,
+                                  .reSensorFrei = 2,
+                                  .reSensorSuch = 2};
 
 struct TVerteilung {
   std::vector<double> are;
@@ -169,8 +151,8 @@ class Bank {
       : link_((root / "sys").string(), (root / "dev").string()),
         zeuge_(link_, clock_),
         m_(Services(), zeuge_, host_, (root / "position.cfg").string()) {
-    SetzeAchsen(m_);
-    SetzePins(m_);
+    SetzeAchsen(m_.areMotorParameter, cAchsen2000);
+    SetzeStandardPins(m_);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       m_.Kontakt();
       ++luTimerKontakte_;

@@ -8,27 +8,15 @@
 #include "machine/move_plan.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
+#include "support/machine_setup.h"
 
 namespace {
 
 using KeinLink = TKeinTreiberLink;
 
-void SetzeAchsen(TAchsParameter& P) {
-  for (auto& a : P) {
-    a.fill(0);
-    a[cEditSrProUm] = 200;
-    a[cEditMicroSr] = 8;
-    a[cEditSpindelSt] = 2;
-    a[cEditRampe] = 200;
-    a[cEditVmax] = 10;
-    a[cEditVstart] = 1;
-    a[cEditVarbeit] = 1;
-  }
-}
-
 void BM_PlaneZeiten(benchmark::State& state) {
   TAchsParameter P;
-  SetzeAchsen(P);
+  SetzeAchsen(P, cAchsen800);
   for (auto _ : state) {
     TPunkt d{10, 3.5, -2, 0};
     TFahrtPlan plan;
@@ -48,7 +36,7 @@ void BM_MacheFahrt(benchmark::State& state) {
   KeinLink link;
   IMachineHost host;
   TMachine m(services, link, host, "/nonexistent-bench-moves/position.cfg");
-  SetzeAchsen(m.areMotorParameter);
+  SetzeAchsen(m.areMotorParameter, cAchsen800);
   for (uint16_t w = 0; w < 9; ++w) m.SetzeOutput(w, w + 1, false);
   m.boIsConnect = true;
   for (auto _ : state) {

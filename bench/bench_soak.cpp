@@ -17,6 +17,7 @@
 #include "machine/machine.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "support/machine_setup.h"
 
 namespace {
 
@@ -35,21 +36,11 @@ struct TSoak {
   TMachine m{services, link, host, "/nonexistent-soak-dir/position.cfg"};
 
   TSoak() {
-    for (auto& P : m.areMotorParameter) {
-      P.fill(0);
-      P[cEditSrProUm] = 200;
-      P[cEditMicroSr] = 8;
-      P[cEditSpindelSt] = 2;
-      P[cEditRampe] = 200;
-      P[cEditVmax] = 20;
-      P[cEditVstart] = 1;
-      P[cEditVarbeit] = 5;
-      P[cEditAchse] = 200;
-    }
-    const uint16_t aAus[][2] = {{cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3},
-                                {cOutRichtungY, 4}, {cOutTaktZ, 5}, {cOutRichtungZ, 6}, {cOutTaktA, 7},
-                                {cOutRichtungA, 8}};
-    for (const auto& a : aAus) m.SetzeOutput(a[0], a[1], false);
+    TTestAchsen w = cAchsen800;
+    w.reVmax = 20;
+    w.reVarbeit = 5;
+    SetzeAchsen(m.areMotorParameter, w);
+    SetzeStandardPins(m, {.boSpindelUndKuehlung = false, .boEingaenge = false});
   }
   void Tick() {
     m.Kontakt();

@@ -28,6 +28,7 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/serial.h"
 #include "settings/settings_tab.h"
+#include "support/machine_setup.h"
 
 namespace {
 
@@ -142,32 +143,14 @@ class TFuzzLink : public ISerialLink {
   TZufall& z_;
 };
 
-// 800 steps per mm, modest speeds, the default wiring of the simulated box.
+// 800 steps per mm, modest speeds, the default wiring of the simulated box
+// with the Y switch inverted.
 void SetzeFuzzMaschine(TMachine& m) {
-  for (auto& P : m.areMotorParameter) {
-    P.fill(0);
-    P[cEditSrProUm] = 200;
-    P[cEditMicroSr] = 8;
-    P[cEditSpindelSt] = 2;
-    P[cEditRampe] = 200;
-    P[cEditVmax] = 10;
-    P[cEditVstart] = 1;
-    P[cEditManuellSchnell] = 5;
-    P[cEditManuellLangsam] = 1;
-    P[cEditReferenzSuchTempo] = 2;
-    P[cEditReferenzFreiTempo] = 8;
-    P[cEditAchse] = 200;
-    P[cEditSensorFrei] = 2;
-    P[cEditSensorSuch] = 2;
-    P[cEditVarbeit] = 1;
-    P[cEditUmkehr] = 20;
-  }
-  const uint16_t aAus[][2] = {{cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3},
-                              {cOutRichtungY, 4}, {cOutTaktZ, 5}, {cOutRichtungZ, 6}, {cOutTaktA, 7},
-                              {cOutRichtungA, 8}, {cOutSpindel, 9}, {cOutKuehlung, 10}};
-  for (const auto& a : aAus) m.SetzeOutput(a[0], a[1], false);
-  const uint16_t aEin[][2] = {{cInRefX, 0}, {cInRefY, 1}, {cInRefZ, 2}, {cInSensor, 3}, {cInStartPause, 4}};
-  for (const auto& a : aEin) m.SetzeInput(a[0], a[1], a[0] == cInRefY);
+  TTestAchsen w = cBeispielAchsen;
+  w.reUmkehr = 20;
+  SetzeAchsen(m.areMotorParameter, w);
+  SetzeStandardPins(m);
+  m.SetzeInput(cInRefY, 1, true);
 }
 
 }  // namespace

@@ -8,21 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/machine.h"
-
-// Pins of the box's standard wiring: outputs PIN 1 ready, PIN 2..9 step and
-// direction X, Y, Z, A, PIN 14 spindle, PIN 16 coolant; inputs PIN 10..13
-// reference X, Y, Z and the sensor, PIN 15 start.
-inline void SetzeStandardPins(TMachine& m) {
-  m.SetzeOutput(cOutBereit, 0, false);
-  for (int i = 0; i < 8; ++i) m.SetzeOutput(static_cast<uint16_t>(cOutTaktX + i), static_cast<uint16_t>(1 + i), false);
-  m.SetzeOutput(cOutSpindel, 9, false);
-  m.SetzeOutput(cOutKuehlung, 10, false);
-  m.SetzeInput(cInRefX, 0, false);
-  m.SetzeInput(cInRefY, 1, false);
-  m.SetzeInput(cInRefZ, 2, false);
-  m.SetzeInput(cInSensor, 3, false);
-  m.SetzeInput(cInStartPause, 4, false);
-}
+#include "support/machine_setup.h"
 
 // The worked move: X on letter B, 8000 steps, soft divider 5, so G = 39996
 // interrupts of 300 ticks, just under one second.

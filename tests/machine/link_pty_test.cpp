@@ -157,14 +157,7 @@ TEST(LinkPty, FaultsOnTheLineLeaveNoMachineStuckAndNoPositionWrong) {
     FakeHost host;
     TMachine m(services, link, host, (liste.root / "position.cfg").string());
     SetzeStandardPins(m);
-    for (auto& a : m.areMotorParameter) {
-      a[cEditSrProUm] = 200;
-      a[cEditMicroSr] = 8;
-      a[cEditSpindelSt] = 2;
-      a[cEditRampe] = 100;
-      a[cEditVmax] = 20;
-      a[cEditVstart] = 2;
-    }
+    SetzeAchsen(m.areMotorParameter, {.reRampe = 100, .reVmax = 20, .reVstart = 2});
     auto pump = [] { ::usleep(2000); };
     ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.iStatus == CommIsOpen && m.byPicVersion != 0; }, 8000))
         << sFall;

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/serial.h"
+#include "support/machine_setup.h"
 
 // Own namespace: other test files of this program have helpers of the same names.
 namespace movestest {
@@ -28,39 +29,13 @@ class ZaehlHost : public IMachineHost {
   void ButtonKuehlToggle() override { ++iKuehl; }
 };
 
-// 200 steps/rev, 8 microsteps, 2 mm lead = 800 steps/mm; ramp 200 steps; speeds
-// in mm/s: maximum 10, start 1, jog 5 and 1, reference 2 and 8, working 1 (X, Z),
-// sensor 2 and 2; travel 200 mm; no backlash.
+// 800 steps/mm, the worked example's speeds, working speed 1 on X and Z only.
 inline void SetzeBeispielAchsen(TMachine& m) {
-  for (auto& P : m.areMotorParameter) {
-    P.fill(0);
-    P[cEditSrProUm] = 200;
-    P[cEditMicroSr] = 8;
-    P[cEditSpindelSt] = 2;
-    P[cEditRampe] = 200;
-    P[cEditVmax] = 10;
-    P[cEditVstart] = 1;
-    P[cEditManuellSchnell] = 5;
-    P[cEditManuellLangsam] = 1;
-    P[cEditReferenzSuchTempo] = 2;
-    P[cEditReferenzFreiTempo] = 8;
-    P[cEditAchse] = 200;
-    P[cEditSensorFrei] = 2;
-    P[cEditSensorSuch] = 2;
-  }
+  TTestAchsen w = cBeispielAchsen;
+  w.reVarbeit = 0;
+  SetzeAchsen(m.areMotorParameter, w);
   m.areMotorParameter[0][cEditVarbeit] = 1;
   m.areMotorParameter[2][cEditVarbeit] = 1;
-}
-
-// The default wiring of the simulated box.
-inline void SetzeStandardPins(TMachine& m) {
-  const std::pair<uint16_t, uint16_t> aAus[] = {
-      {cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3}, {cOutRichtungY, 4}, {cOutTaktZ, 5},
-      {cOutRichtungZ, 6}, {cOutTaktA, 7}, {cOutRichtungA, 8}, {cOutSpindel, 9}, {cOutKuehlung, 10}};
-  for (const auto& [wSignal, wPin] : aAus) m.SetzeOutput(wSignal, wPin, false);
-  const std::pair<uint16_t, uint16_t> aEin[] = {
-      {cInRefX, 0}, {cInRefY, 1}, {cInRefZ, 2}, {cInSensor, 3}, {cInStartPause, 4}};
-  for (const auto& [wSignal, wPin] : aEin) m.SetzeInput(wSignal, wPin, false);
 }
 
 class MovesTest : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "machine/messages.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "support/machine_setup.h"
 
 // The in-process link with bytes slipped in between two replies. It fetches
 // all the box has ready; the box makes whole replies, so the end of that is
@@ -54,25 +55,10 @@ class LinkFaultTest : public ::testing::Test {
   TMachine m{services, link, host, "/nonexistent-robustness-dir/position.cfg"};
 
   void SetUp() override {
-    // 800 steps per mm, 10 mm/s at most, a 200-step ramp; the default wiring.
-    for (auto& P : m.areMotorParameter) {
-      P.fill(0);
-      P[cEditSrProUm] = 200;
-      P[cEditMicroSr] = 8;
-      P[cEditSpindelSt] = 2;
-      P[cEditRampe] = 200;
-      P[cEditVmax] = 10;
-      P[cEditVstart] = 1;
-      P[cEditVarbeit] = 1;
-      P[cEditAchse] = 200;
-    }
-    const uint16_t aAus[][2] = {{cOutBereit, 0}, {cOutTaktX, 1}, {cOutRichtungX, 2}, {cOutTaktY, 3},
-                                {cOutRichtungY, 4}, {cOutTaktZ, 5}, {cOutRichtungZ, 6}, {cOutTaktA, 7},
-                                {cOutRichtungA, 8}};
-    for (const auto& a : aAus) m.SetzeOutput(a[0], a[1], false);
-    // The box's default inputs: PIN 10..13 switches and sensor, PIN 15 start.
-    const uint16_t aEin[][2] = {{cInRefX, 0}, {cInRefY, 1}, {cInRefZ, 2}, {cInSensor, 3}, {cInStartPause, 4}};
-    for (const auto& a : aEin) m.SetzeInput(a[0], a[1], false);
+    // 800 steps per mm, 10 mm/s at most, a 200-step ramp; the default wiring
+    // without spindle and coolant.
+    SetzeAchsen(m.areMotorParameter, cAchsen800);
+    SetzeStandardPins(m, {.boSpindelUndKuehlung = false});
   }
 
   // No switch, sensor or key is pressed on the box in these tests: an input
