@@ -5,8 +5,6 @@
 
 void TForm1::ButtonStartHierClick(TObject*) {
   if (Edition() == TEdition::Frueher) return;
-  // A G-code job runs from its steps, not its lines: no lead-in is known for it yet.
-  if (MyProgramm->boIstGcodeJob()) return;
   const int n = Memo1.LineOfOffset(Memo1.SelStart());
   if (n < 0 || n >= Memo1.LineCount()) return;
   const std::string s =

@@ -233,6 +233,7 @@ bool TGLeser::boCodes(TGFehlerMeldung& f, bool& boEnde) {
     iWerkzeug_ = static_cast<int>(re);
   }
   bool boHalt = false, boPark = false, boDwell = false;
+  const uint8_t byRelaisVorher = byRelais_;
   for (int k = 0; k < z_.iMZahl; ++k) {
     switch (z_.aiM[k]) {
       case 0: case 10: boHalt = true; break;
@@ -261,6 +262,7 @@ bool TGLeser::boCodes(TGFehlerMeldung& f, bool& boEnde) {
         return false;
     }
   }
+  if (byRelais_ != byRelaisVorher) job_.aRelaisWechsel.push_back({iZeile_, byRelais_});
   int iNeueBewegung = -2;
   for (int k = 0; k < z_.iGZahl; ++k) {
     const int32_t g = z_.aiG[k];
@@ -396,6 +398,7 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
       job.sFehler = Message85 + std::to_string(n + 1) + ": " + sGrundText(f);
       job.iFehlerZeile = n;
       job.aSchritte.clear();
+      job.aRelaisWechsel.clear();
       return job;
     }
     if (boEnde) break;

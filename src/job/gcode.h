@@ -54,6 +54,13 @@ struct TGSchritt {
   bool boZyklus = false;  // part of a drilling cycle: a pause repeats the whole cycle
 };
 
+// The relay wishes after a line that changed them (M3/M4/M5, M7/M8/M9): a line
+// on its own gives no step, so the steps alone cannot tell what it left.
+struct TGRelaisWechsel {
+  int32_t iZeile = 0;
+  uint8_t byRelais = 0;
+};
+
 struct TGcodeJob {
   std::vector<TGSchritt> aSchritte;
   // Empty when the file is readable; else the one message naming the line.
@@ -63,6 +70,8 @@ struct TGcodeJob {
   std::string sHinweis;
   // Tool-prompt text per tool number: "T01", with a diameter from a comment "T01  0.8".
   std::array<std::string, 100> asWerkzeug;
+  // In line order.
+  std::vector<TGRelaisWechsel> aRelaisWechsel;
 };
 
 // A file with more steps than this (after arcs are flattened) is refused.
@@ -71,5 +80,20 @@ constexpr size_t ciGcodeMaxSchritte = 20000000;
 constexpr double creBogenToleranz = 0.005;
 // Start and end radius of an arc may differ by this much, mm.
 constexpr double creRadiusToleranz = 0.01;
+
+// What the lines before line n (0-based) leave, for a run from that line: its
+// first step (the first one of line n or of a later line; the number of steps
+// when none follows), the tool of the last tool change before it (-1: none),
+// the relay wishes, and the place of the tool in the axes known there (none
+// after G28; only Z after a tool change). Units, distance modes and feeds need
+// no state: the steps carry them already.
+struct TGEinstieg {
+  size_t iSchritt = 0;
+  int iWerkzeug = -1;
+  uint8_t byRelais = 0;
+  uint8_t byAchsen = 0;
+  double x = 0, y = 0, z = 0;
+};
+TGEinstieg GcodeEinstieg(const TGcodeJob& job, int32_t n);
 
 TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen);

@@ -275,7 +275,6 @@ void TFraesprogramm::JobEnde(TPunkt& areZiel, TBewegart& iBewegart) {
 }
 
 void TFraesprogramm::JobSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
-  if (byEinstieg_ != 0 && boEinstiegSchritt(areZiel, iBewegart)) return;
   for (;;) {
     if (boZeileBeendet) NaechsteZeile();
     if (byAktuelleWiederholung > iWiederholungen()) {

@@ -156,12 +156,11 @@ void TFraesprogramm::UebernimmZustand(const TFraesprogramm& o) {
   iEinstiegSpindel_ = o.iEinstiegSpindel_;
   iEinstiegKuehl_ = o.iEinstiegKuehl_;
   iEinstiegWerkzeug_ = o.iEinstiegWerkzeug_;
-  boEinstiegPunkt_ = o.boEinstiegPunkt_;
+  byEinstiegAchsen_ = o.byEinstiegAchsen_;
   reEinstiegX_ = o.reEinstiegX_;
   reEinstiegY_ = o.reEinstiegY_;
   reEinstiegZ_ = o.reEinstiegZ_;
   iEinstiegHoehe_ = o.iEinstiegHoehe_;
-  boEinstiegZ_ = o.boEinstiegZ_;
 }
 
 // "T01": a T and digits only ("T01C0.8" is a row of the tool table).
@@ -181,6 +180,7 @@ void TFraesprogramm::NextMove(TPunkt& areZiel, TBewegart& iBewegart) {
     case fraesen:
     case emulieren:
     case Vorschau:
+      if (byEinstieg_ != 0 && boEinstiegSchritt(areZiel, iBewegart)) break;
       if (boIstGcode_)
         GcodeSchritt(areZiel, iBewegart);
       else

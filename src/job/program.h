@@ -107,8 +107,8 @@ class TFraesprogramm : public IEmulationProgramm {
   // Readies the job to run from line n (0-based): the lines before it are
   // read for what they leave (relay wishes, tools and units, where the tool
   // is and how deep), and the first steps then lift the tool to the safety
-  // height, ask for the current drill, switch the relays, rapid to the line's
-  // start point and plunge at the drilling speed. Call after a reset for the
+  // height, ask for the current drill or tool, switch the relays, rapid to the
+  // line's start point and plunge at the drilling speed. Call after a reset for the
   // machine and after InitRelais.
   void StarteAbZeile(int32_t n);
 
@@ -141,11 +141,10 @@ class TFraesprogramm : public IEmulationProgramm {
   // and what the lines before the start line left.
   uint8_t byEinstieg_ = 0;
   int8_t iEinstiegSpindel_ = -1, iEinstiegKuehl_ = -1;  // -1: no RA/RB line before
-  int iEinstiegWerkzeug_ = -1;                           // drill chosen before, -1: none
-  bool boEinstiegPunkt_ = false;                         // a plotter line gave a position
+  int iEinstiegWerkzeug_ = -1;                           // drill or tool chosen before, -1: none
+  uint8_t byEinstiegAchsen_ = 0;                         // axes of the start point known (cbyGX...)
   double reEinstiegX_ = 0, reEinstiegY_ = 0, reEinstiegZ_ = 0;
   TIstHoehe iEinstiegHoehe_ = BinVariabel;
-  bool boEinstiegZ_ = false;                             // reEinstiegZ_ is known
 
   // G-code job: the steps read from the text, the key of the text and limits
   // they were read with, the next step, the last motion handed out, the
@@ -203,6 +202,7 @@ class TFraesprogramm : public IEmulationProgramm {
   void EndPark(TPunkt& areZiel, TBewegart& iBewegart);
   // start_line.cpp
   void LeseVorZeilen(int32_t n);
+  void LeseGcodeVorZeilen(int32_t n);
   bool boEinstiegSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   // operations.cpp
   void OperationSchritt(TPunkt& areZiel, TBewegart& iBewegart);

@@ -30,14 +30,31 @@ void TFraesprogramm::LeseVorZeilen(int32_t n) {
     }
     const bool boPunkt = z.iBefehl == bPA || ((z.iBefehl == bPU || z.iBefehl == bPD) && z.byZahlZahlen > 0);
     if (boPunkt) {
-      boEinstiegPunkt_ = true;
+      byEinstiegAchsen_ |= cbyGX | cbyGY;
       reEinstiegX_ = iX * MMproHgglUnit;
       reEinstiegY_ = iY * MMproHgglUnit;
     }
-    if (z.iBefehl == bPU) iEinstiegHoehe_ = BinOben, reEinstiegZ_ = reSicher, boEinstiegZ_ = true;
-    if (z.iBefehl == bPD) iEinstiegHoehe_ = BinUnten, reEinstiegZ_ = reTief, boEinstiegZ_ = true;
-    if (z.iBefehl == bPZ && boEinstiegZ_) iEinstiegHoehe_ = BinVariabel, reEinstiegZ_ += z.reZ;
+    if (z.iBefehl == bPU) iEinstiegHoehe_ = BinOben, reEinstiegZ_ = reSicher, byEinstiegAchsen_ |= cbyGZ;
+    if (z.iBefehl == bPD) iEinstiegHoehe_ = BinUnten, reEinstiegZ_ = reTief, byEinstiegAchsen_ |= cbyGZ;
+    if (z.iBefehl == bPZ && (byEinstiegAchsen_ & cbyGZ)) iEinstiegHoehe_ = BinVariabel, reEinstiegZ_ += z.reZ;
   }
+}
+
+// A G-code job: the reader's steps tell where the lines before leave the tool,
+// the tool last changed to and the relay wishes (the software switches add to
+// them, as in the job's own steps); the run goes on from the line's first step.
+void TFraesprogramm::LeseGcodeVorZeilen(int32_t n) {
+  if (!gcode_) return;
+  const TGEinstieg e = GcodeEinstieg(*gcode_, n);
+  iEinstiegSpindel_ = (e.byRelais & cbyGSpindel) || oMyMemo.boCheckBoxSpindel();
+  iEinstiegKuehl_ = (e.byRelais & cbyGKuehl) || oMyMemo.boCheckBoxKuehlung();
+  iEinstiegWerkzeug_ = e.iWerkzeug;
+  byEinstiegAchsen_ = e.byAchsen;
+  reEinstiegX_ = e.x;
+  reEinstiegY_ = e.y;
+  reEinstiegZ_ = e.z;
+  iGSchritt_ = iGLetzter_ = e.iSchritt;
+  boGBewegung_ = false;
 }
 
 void TFraesprogramm::StarteAbZeile(int32_t n) {
@@ -45,9 +62,12 @@ void TFraesprogramm::StarteAbZeile(int32_t n) {
   if (n <= 0 || n >= loZeilen) return;  // the first line is a plain Start
   iEinstiegSpindel_ = iEinstiegKuehl_ = -1;
   iEinstiegWerkzeug_ = -1;
-  boEinstiegPunkt_ = boEinstiegZ_ = false;
+  byEinstiegAchsen_ = 0;
   iEinstiegHoehe_ = BinVariabel;
-  LeseVorZeilen(n);
+  if (boIstGcode_)
+    LeseGcodeVorZeilen(n);
+  else
+    LeseVorZeilen(n);
   loAktuellerIndex = n;
   loAktuellesByte = oMyMemo.LineStart(n);
   byStepInZeile = 0;
@@ -71,17 +91,20 @@ bool TFraesprogramm::boEinstiegSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
         return true;
       }
       case cEinWerkzeug:
-        byEinstieg_ = cEinRelais;
-        // The drill the lines before chose, asked for as a job's first drill.
-        if (boIstExcellon && iEinstiegWerkzeug_ >= 0 && !boHatWerkzeug) {
+        // The drill or tool the lines before chose, asked for as a job's first
+        // one. A G-code tool change stops the spindle before its prompt.
+        if ((boIstExcellon || boIstGcode_) && iEinstiegWerkzeug_ >= 0 && !boHatWerkzeug) {
+          if (boIstGcode_ && boRelaisAus(areZiel, iBewegart)) return true;
           iX = iEinstiegWerkzeug_;
+          if (boIstGcode_ && gcode_) asWerkzeug[iX] = gcode_->asWerkzeug[iX];
           WerkzeugFrage();
           byStepInZeile = 0;
-          if (byAktuelleWiederholung > iWiederholungen()) {  // Cancel: the job ends
+          if (byAktuelleWiederholung > iWiederholungen() || boGAbbruch_) {  // Cancel: the job ends
             byEinstieg_ = 0;
             return false;
           }
         }
+        byEinstieg_ = cEinRelais;
         break;
       case cEinRelais:
         if (iEinstiegSpindel_ >= 0) boSpindelSollAn = iEinstiegSpindel_ != 0;
@@ -94,16 +117,30 @@ bool TFraesprogramm::boEinstiegSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
         break;
       case cEinHin:
         byEinstieg_ = cEinTauchen;
-        // A drill line starts with its own rapid at the safety height.
-        if (!boIstExcellon && boEinstiegPunkt_) {
-          areZiel = {reEinstiegX_, reEinstiegY_, reSicher, 0};
+        // A drill line starts with its own rapid at the safety height. An axis
+        // the G-code lines before left unknown (after G28) stays where it is.
+        if (!boIstExcellon && (byEinstiegAchsen_ & (cbyGX | cbyGY))) {
+          areZiel = maschine_.rPosition();
+          if (byEinstiegAchsen_ & cbyGX) areZiel[0] = reEinstiegX_;
+          if (byEinstiegAchsen_ & cbyGY) areZiel[1] = reEinstiegY_;
+          areZiel[2] = reSicher;
+          areZiel[3] = 0;
           iBewegart = cSchnell;
           return true;
         }
         break;
       case cEinTauchen:
         byEinstieg_ = cEinFertig;
-        if (!boIstExcellon && boEinstiegZ_ && iEinstiegHoehe_ != BinOben) {
+        if (!boIstExcellon && (byEinstiegAchsen_ & cbyGZ) && iEinstiegHoehe_ != BinOben) {
+          // A G-code start point above the safety height is gone up to, not plunged to.
+          if (boIstGcode_ && reEinstiegZ_ >= reSicher) {
+            if (reEinstiegZ_ - reSicher < 1e-6) break;
+            areZiel = maschine_.rPosition();
+            areZiel[2] = reEinstiegZ_;
+            areZiel[3] = 0;
+            iBewegart = cSchnell;
+            return true;
+          }
           areZiel = {0, 0, reEinstiegZ_, 0};
           iBewegart = cBohr;
           return true;

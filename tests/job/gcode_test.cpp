@@ -386,3 +386,63 @@ TEST(GcodeTiefe, RepeatAndDepthDoNotApply) {
 }
 
 }  // namespace
+
+// What the lines before a line leave, for a run from it: the first step, the
+// tool last changed to, the relay wishes and the place of the tool.
+TEST(GcodeEinstieg, WhatTheLinesBeforeLeave) {
+  const auto a = Zeilen(
+      "G21 G90\n"                       // 0
+      "T3 M6\n"                         // 1
+      "G0 X5\n"                         // 2: Y not known yet
+      "M3 M8\n"                         // 3
+      "G0 Y7 Z2\n"                      // 4
+      "G4 P1\n"                         // 5
+      "G2 X25 Y7 I10 J0 F60\n"          // 6: an arc, many steps
+      "M9\n"                            // 7
+      "G28\n"                           // 8
+      "(comment)\n"                     // 9
+      "G0 X1 Y1\n"                      // 10
+      "M30");                           // 11
+  TGcodeGrenzen g;
+  g.reSicherHoehe = 10;
+  g.boParkGesetzt = true;
+  const TGcodeJob job = LeseGcode([&](int32_t n) { return std::string_view(a[n]); },
+                                  static_cast<int32_t>(a.size()), g);
+  ASSERT_TRUE(job.sFehler.empty()) << job.sFehler;
+  struct TFall {
+    int32_t iZeile;
+    int iWerkzeug;
+    uint8_t byRelais, byAchsen;
+    double x, y, z;
+    int32_t iErsteZeile;  // line of the first step run
+  } const aFaelle[] = {
+      {2, 3, 0, cbyGZ, 0, 0, 10, 2},  // after the tool change only Z (the safety height) is known
+      {3, 3, 0, cbyGX | cbyGZ, 5, 0, 10, 4},  // "M3 M8" gives no step: line 4's step carries it
+      {4, 3, cbyGSpindel | cbyGKuehl, cbyGX | cbyGZ, 5, 0, 10, 4},
+      {5, 3, cbyGSpindel | cbyGKuehl, cbyGXYZ, 5, 7, 2, 5},
+      {6, 3, cbyGSpindel | cbyGKuehl, cbyGXYZ, 5, 7, 2, 6},  // the dwell leaves the tool where it is
+      {7, 3, cbyGSpindel | cbyGKuehl, cbyGXYZ, 25, 7, 2, 8},  // the arc's end; no step on M9's line
+      {9, 3, cbyGSpindel, 0, 0, 0, 0, 10},  // after G28 the place is the machine's
+      {11, 3, cbyGSpindel, cbyGX | cbyGY, 1, 1, 0, 11},  // Z not given since G28
+  };
+  for (const TFall& f : aFaelle) {
+    const TGEinstieg e = GcodeEinstieg(job, f.iZeile);
+    EXPECT_EQ(e.iWerkzeug, f.iWerkzeug) << f.iZeile;
+    EXPECT_EQ(e.byRelais, f.byRelais) << f.iZeile;
+    EXPECT_EQ(e.byAchsen, f.byAchsen) << f.iZeile;
+    ASSERT_LT(e.iSchritt, job.aSchritte.size()) << f.iZeile;
+    EXPECT_EQ(job.aSchritte[e.iSchritt].iZeile, f.iErsteZeile) << f.iZeile;
+    if (f.byAchsen & cbyGX) {
+      EXPECT_NEAR(e.x, f.x, 1e-9) << f.iZeile;
+    }
+    if (f.byAchsen & cbyGY) {
+      EXPECT_NEAR(e.y, f.y, 1e-9) << f.iZeile;
+    }
+    if (f.byAchsen & cbyGZ) {
+      EXPECT_NEAR(e.z, f.z, 1e-9) << f.iZeile;
+    }
+  }
+  // Before the first tool change there is no tool; after the end, no step.
+  EXPECT_EQ(GcodeEinstieg(job, 1).iWerkzeug, -1);
+  EXPECT_EQ(GcodeEinstieg(job, 12).iSchritt, job.aSchritte.size());
+}

@@ -193,3 +193,141 @@ TEST_F(StartHier, FirstMoveLeavesWithTheClick) {
     ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonR.Enabled(); }, 60000)) << f.sName;
   }
 }
+
+namespace {
+// A G-code job whose line 8 depends on what the lines before set: tool 2, the
+// spindle and coolant, G91 and the feed F30 (0.5 mm/s; the bench mills at 1).
+const std::vector<std::string> asGcodeJob = {
+    "G21 G90",                 // 0
+    "T2 M6 (cutter D=1.5)",    // 1
+    "M3 M8",                   // 2
+    "G0 X5 Y5",                // 3
+    "G1 Z-1 F30",              // 4
+    "G91",                     // 5
+    "G1 X10",                  // 6: to X15 Y5
+    "(the line to start at)",  // 7
+    "G1 Y10",                  // 8: X15 Y5 to X15 Y15, the tool at Z-1
+    "G90 G0 Z5",               // 9
+    "M5 M9",                   // 10
+    "G0 X0 Y0",                // 11
+    "M30"};                    // 12
+}  // namespace
+
+TEST_F(StartHier, GcodeJobRunsFromTheLineWithWhatTheLinesBeforeSet) {
+  StarteVerbunden();
+  for (auto& par : form->MyMachine->areMotorParameter) par[cEditUmkehr] = 0;
+  LadeJob(asGcodeJob, "job.ngc");
+  WaehleZeile(7);  // a comment: the run starts with the next line that moves
+  form->UserKeyDown('S', 0);  // the spindle on by hand: it is switched off before the tool prompt
+  ASSERT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));
+  bool boSpindelBeiDerFrage = true;
+  dialogs.OnShow = [&](const TRecordedMessage& m) {
+    if (m.sText.starts_with(Message15))
+      boSpindelBeiDerFrage = form->MyMachine->iEchoAusgabe(cOutSpindel) == cHigh;
+  };
+  dialogs.aMessages.clear();
+  dialogs.iDefaultAnswer = TModalResult::mrYes;
+  form->ButtonStartHier.Click();
+  ASSERT_FALSE(dialogs.aMessages.empty());
+  EXPECT_EQ(dialogs.aMessages[0].sText.substr(0, Message101.size() + 2), Message101 + "8:");
+  TSpur s;
+  double reXMinUnten = 1e9;
+  bool boTauchtBohrend = false, boKuehlungBeimSchnitt = false;
+  double reVorschubBeimSchnitt = -1;
+  for (int i = 0; i < 40000 && !boJobFertig(); ++i) {
+    Lauf(55);
+    Schaue(s);
+    const TPunkt p = form->MyMachine->rPosition();
+    if (p[2] < -0.1) {
+      reXMinUnten = std::min(reXMinUnten, p[0]);
+      if (p[1] > 6 && p[1] < 14) {
+        reVorschubBeimSchnitt = form->MyProgramm->reVorschub();
+        boKuehlungBeimSchnitt = box->boAusgangAktiv(cBoxOutKuehlung);
+      }
+    }
+    if (p[2] < 9.9 && p[2] > -0.9 && box->boFaehrt() && !s.boSchnitt)
+      boTauchtBohrend = form->MyMachine->byFahrtTempo == cEditVarbeit;
+  }
+  ASSERT_TRUE(boJobFertig());
+  // The start question, then tool 2 asked for as the first tool (not measured).
+  ASSERT_EQ(dialogs.aMessages.size(), 2u);
+  EXPECT_EQ(dialogs.aMessages[1].sText.substr(0, Message15.size() + 8), Message15 + "T02  1.5");
+  EXPECT_FALSE(boSpindelBeiDerFrage);
+  EXPECT_NEAR(s.reZMaxVorSchnitt, 10.0, 0.05);  // lifted to the safety height first
+  EXPECT_NEAR(s.reXErsterSchnitt, 15.0, 0.05);  // plunged at the line's start point
+  EXPECT_NEAR(s.reYErsterSchnitt, 5.0, 0.05);
+  EXPECT_TRUE(boTauchtBohrend);                 // at the drilling speed
+  EXPECT_NEAR(s.reZMin, -1.0, 0.05);            // to the depth the lines before left
+  EXPECT_GT(reXMinUnten, 14.95);                // line 6 is not cut again
+  EXPECT_FALSE(s.boSchnittOhneSpindel);
+  EXPECT_TRUE(boKuehlungBeimSchnitt);
+  EXPECT_DOUBLE_EQ(reVorschubBeimSchnitt, 0.5);  // F30 of line 4
+  // G91 of line 5: Y10 went from Y5 to Y15; then Z5, X0 Y0 and the lift at the end.
+  EXPECT_NEAR(form->MyMachine->rPosition()[0], 0, 0.05);
+  EXPECT_NEAR(form->MyMachine->rPosition()[1], 0, 0.05);
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+}
+
+// The plunge of the lead-in has the relay wishes the lines before leave:
+// after "M5 M9" on a line of its own the spindle stays off (the last move
+// before it had it on); from line 9 it is on, as M3 left it. The software
+// switch is off: when on, it adds the spindle to every step of the job.
+TEST_F(StartHier, GcodeRelaysAsTheLinesBeforeLeaveThem) {
+  StarteVerbunden();
+  form->CheckBoxSpindel.SetChecked(false);
+  LadeJob(asGcodeJob, "job.ngc");
+  struct TFall {
+    int iZeile;
+    bool boSpindel;  // on during the plunge
+  };
+  for (const TFall f : {TFall{11, false}, TFall{9, true}}) {
+    WaehleZeile(f.iZeile);
+    dialogs.iDefaultAnswer = TModalResult::mrYes;
+    form->ButtonStartHier.Click();
+    bool boGetaucht = false, boSpindelBeimTauchen = false, boSpindelJe = false;
+    for (int i = 0; i < 40000 && !boJobFertig(); ++i) {
+      Lauf(55);
+      boSpindelJe |= box->boAusgangAktiv(cBoxOutSpindel);
+      if (box->boFaehrt() && form->MyMachine->byFahrtTempo == cEditVarbeit) {
+        boGetaucht = true;
+        boSpindelBeimTauchen |= box->boAusgangAktiv(cBoxOutSpindel);
+      }
+    }
+    ASSERT_TRUE(boJobFertig()) << f.iZeile;
+    EXPECT_TRUE(boGetaucht) << f.iZeile;
+    EXPECT_EQ(boSpindelBeimTauchen, f.boSpindel) << f.iZeile;
+    EXPECT_EQ(boSpindelJe, f.boSpindel) << f.iZeile;
+  }
+}
+
+// A line of a drilling cycle runs that hole's whole cycle (and the holes
+// after it); Cancel at the tool prompt of the lead-in ends the job before
+// anything is drilled.
+TEST_F(StartHier, GcodeCycleLineDrillsFromItsHoleAndCancelDrillsNothing) {
+  StarteVerbunden();
+  LadeJob({"G21 G90", "T1 M6", "M3", "G0 X10 Y10 Z5", "G99 G81 X20 Y10 R1 Z-1 F60", "X30", "X40", "G80", "M30"},
+          "bohr.ngc");
+  for (const bool boAbbruch : {false, true}) {
+    WaehleZeile(5);
+    dialogs.Answer(TModalResult::mrYes);
+    dialogs.Answer(boAbbruch ? TModalResult::mrCancel : TModalResult::mrYes);
+    form->ButtonStartHier.Click();
+    std::vector<double> areLoecher;
+    bool boWarUnten = false;
+    for (int i = 0; i < 40000 && !boJobFertig(); ++i) {
+      Lauf(55);
+      const TPunkt p = form->MyMachine->rPosition();
+      const bool boUnten = p[2] < -0.5;
+      if (boUnten && !boWarUnten) areLoecher.push_back(p[0]);
+      boWarUnten = boUnten;
+    }
+    ASSERT_TRUE(boJobFertig()) << boAbbruch;
+    if (boAbbruch) {
+      EXPECT_TRUE(areLoecher.empty());
+    } else {
+      ASSERT_EQ(areLoecher.size(), 2u);
+      EXPECT_NEAR(areLoecher[0], 30, 0.05);
+      EXPECT_NEAR(areLoecher[1], 40, 0.05);
+    }
+  }
+}
