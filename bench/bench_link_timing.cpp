@@ -11,8 +11,6 @@
 // busy time), switch detection (switch responds on the box -> stop received by
 // the box, from the box's --log), jog stop (release -> stop written), idle
 // polls per second.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +35,7 @@
 #include "qt/link_notifier.h"
 #include "platform/serial_linux.h"
 #include "platform/services.h"
+#include "support/boxsim_pty.h"
 #include "support/machine_setup.h"
 
 namespace {
@@ -54,63 +53,6 @@ class StummeDialoge : public IDialogs {
   TFileDialogResult OpenDialog(const TFileDialogRequest&) override { return {}; }
   TFileDialogResult SaveDialog(const TFileDialogRequest&) override { return {}; }
 };
-
-// vellomat-boxsim --log, its log in a file, stopped by its own process id.
-class BoxProzess {
- public:
-  bool boStarte(const std::string& sProgramm, const std::string& sLog) {
-    int aiPipe[2];
-    if (::pipe(aiPipe) != 0) return false;
-    pid_ = ::fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      ::dup2(aiPipe[1], STDOUT_FILENO);
-      FILE* f = std::fopen(sLog.c_str(), "w");
-      if (f != nullptr) ::dup2(fileno(f), STDERR_FILENO);
-      ::close(aiPipe[0]);
-      ::close(aiPipe[1]);
-      ::execl(sProgramm.c_str(), sProgramm.c_str(), "--log", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(aiPipe[1]);
-    FILE* f = ::fdopen(aiPipe[0], "r");
-    if (f == nullptr) return false;
-    char ac[256] = {};
-    const bool boOk = std::fgets(ac, sizeof ac, f) != nullptr;
-    std::fclose(f);
-    sSlave_ = ac;
-    while (!sSlave_.empty() && (sSlave_.back() == '\n' || sSlave_.back() == '\r')) sSlave_.pop_back();
-    return boOk && !sSlave_.empty();
-  }
-  void Stop() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  ~BoxProzess() { Stop(); }
-  const std::string& Slave() const { return sSlave_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string sSlave_;
-};
-
-// A device list with one interface whose port links to the pty's slave.
-void BaueSysfs(const fs::path& root, const std::string& sSlave) {
-  fs::remove_all(root);
-  const fs::path sys = root / "sys";
-  const fs::path dev = root / "dev";
-  const fs::path geraet = sys / "devices/usb1/1-1";
-  fs::create_directories(geraet / "1-1:1.0/tty/ttyVB0");
-  fs::create_directories(sys / "bus/usb/drivers/cdc_acm");
-  fs::create_directories(dev);
-  std::ofstream(geraet / "idVendor") << "1209\n";
-  std::ofstream(geraet / "idProduct") << "7656\n";
-  fs::create_directory_symlink("../../../../devices/usb1/1-1/1-1:1.0", sys / "bus/usb/drivers/cdc_acm/1-1:1.0");
-  fs::create_symlink(sSlave, dev / "ttyVB0");
-}
 
 // 200 steps/rev, 8 microsteps, 0.8 mm lead = 2000 steps/mm: the box's X
 // switch at 100000 steps lies at 50 mm. Speeds in mm/s.
@@ -322,17 +264,16 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--searches") == 0) iSuchen = std::atoi(argv[i + 1]);
   }
   QCoreApplication app(argc, argv);
-  const fs::path root = fs::temp_directory_path() / ("vellomat-linktiming-" + std::to_string(::getpid()));
   const std::string sLog = (fs::temp_directory_path() / ("vellomat-linktiming-" + std::to_string(::getpid()) + ".log")).string();
-  BoxProzess box;
-  if (!box.boStarte(std::string(VELLOMAT_BIN_DIR) + "/apps/vellomat-boxsim", sLog)) {
+  TBoxSimProzess box;
+  if (!box.boStarte(std::string(VELLOMAT_BIN_DIR) + "/apps/vellomat-boxsim", {"--log"}, sLog)) {
     std::fprintf(stderr, "cannot start vellomat-boxsim\n");
     return 1;
   }
-  BaueSysfs(root, box.Slave());
+  const TGeraeteliste liste(box.Slave(), "vellomat-linktiming-");
   int iErgebnis = 0;
   {
-    Bank b(root);
+    Bank b(liste.root);
     if (!b.boWarteBis([&] { return b.M().boIsConnect && b.M().byPicVersion != 0; }, 5000)) {
       std::fprintf(stderr, "box not found\n");
       return 1;
@@ -385,7 +326,7 @@ int main(int argc, char** argv) {
     b.Laufe(200);
     if (b.Meldungen() != 0) iErgebnis = 1;
     std::printf("messages shown: %d\n", b.Meldungen());
-    box.Stop();
+    box.boBeende();
     const std::vector<double> are = SchalterZuStop(sLog);
     size_t k = 0;
     for (const TSuche& s : aSuchen) {
@@ -396,7 +337,6 @@ int main(int argc, char** argv) {
       std::printf("    switch point scatter (latency x speed): %s\n", v.sText("mm", s.reTempo / 1000.0).c_str());
     }
   }
-  fs::remove_all(root);
   std::remove(sLog.c_str());
   return iErgebnis;
 }

@@ -1,7 +1,6 @@
 // Starts the built vellomat-boxsim, opens the pty it prints and talks to it.
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "boxsim/pty_box.h"
 #include "platform/serial.h"
+#include "support/boxsim_pty.h"
 
 namespace {
 
@@ -22,34 +22,13 @@ class BoxsimTool : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(access(cTool, X_OK), 0) << cTool;
-    int aiRohr[2];
-    ASSERT_EQ(pipe(aiRohr), 0);
-    pid_ = fork();
-    ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      dup2(aiRohr[1], 1);
-      close(aiRohr[0]);
-      close(aiRohr[1]);
-      execl(cTool, cTool, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(aiRohr[1]);
-    pfad_ = sLiesZeile(aiRohr[0]);
-    close(aiRohr[0]);
+    ASSERT_TRUE(box_.boStarte(cTool));
+    pfad_ = box_.Slave();
   }
   void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int iStatus = 0;
-      waitpid(pid_, &iStatus, 0);
-      EXPECT_TRUE(WIFEXITED(iStatus)) << "the tool ends on SIGTERM";
+    if (!pfad_.empty()) {
+      EXPECT_TRUE(box_.boBeende()) << "the tool ends on SIGTERM";
     }
-  }
-  static std::string sLiesZeile(int iFd) {
-    std::string s;
-    char c;
-    while (poll_(iFd, 5000) && read(iFd, &c, 1) == 1 && c != '\n') s.push_back(c);
-    return s;
   }
   static bool poll_(int iFd, int iMs) {
     struct pollfd p {iFd, POLLIN, 0};
@@ -67,7 +46,7 @@ class BoxsimTool : public ::testing::Test {
     return s;
   }
 
-  pid_t pid_ = -1;
+  TBoxSimProzess box_;
   std::string pfad_;
 };
 

@@ -5,11 +5,9 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "serial_linux_pty.h"
+#include "support/boxsim_pty.h"
 
 namespace {
 
@@ -524,50 +523,12 @@ TEST_F(SerialLinuxTest, WriteToABoxThatTakesNothingEndsShort) {
 
 // --- end to end with the simulated box on a pty ---
 
-class TBoxSimProcess {
- public:
-  ~TBoxSimProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fdOut_ >= 0) close(fdOut_);
-  }
-  // Starts the tool and reads the slave path from its first line.
-  bool Start(const std::string& sProgram, std::string& sSlave) {
-    int afd[2];
-    if (pipe2(afd, O_CLOEXEC) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(afd[1], STDOUT_FILENO);
-      execl(sProgram.c_str(), sProgram.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(afd[1]);
-    fdOut_ = afd[0];
-    if (pid_ < 0) return false;
-    sSlave.clear();
-    for (;;) {
-      pollfd rPoll{fdOut_, POLLIN, 0};
-      if (poll(&rPoll, 1, 5000) <= 0) return false;
-      char c;
-      if (read(fdOut_, &c, 1) != 1) return false;
-      if (c == '\n') return !sSlave.empty();
-      sSlave += c;
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  int fdOut_ = -1;
-};
-
 TEST_F(SerialLinuxTest, FindsAndTalksToTheSimulatedBox) {
   const std::string sProgram = VELLOMAT_BIN_DIR "/apps/vellomat-boxsim";
   if (access(sProgram.c_str(), X_OK) != 0) GTEST_SKIP() << "vellomat-boxsim not built";
-  TBoxSimProcess box;
-  std::string sSlave;
-  ASSERT_TRUE(box.Start(sProgram, sSlave));
+  TBoxSimProzess box;
+  ASSERT_TRUE(box.boStarte(sProgram));
+  const std::string sSlave = box.Slave();
   MakeDriver();
   AddInterface("1-1:1.0", "ttyACM9");
   LinkPort("ttyACM9", sSlave);

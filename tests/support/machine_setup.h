@@ -1,6 +1,8 @@
 // The machine set-up the tests, benchmarks and fuzz targets share: the axis
 // values of the test machines and the default wiring of the simulated box.
 #pragma once
+#include <cstdint>
+
 #include "machine/machine.h"
 #include "machine/move_plan.h"
 
@@ -45,7 +47,26 @@ inline constexpr TTestAchsen cBeispielAchsen{.reRampe = 200,
                                              .reSensorSuch = 2};
 
 // Clears every parameter of the four axes and sets these values.
-void SetzeAchsen(TAchsParameter& P, const TTestAchsen& w);
+inline void SetzeAchsen(TAchsParameter& P, const TTestAchsen& w) {
+  for (auto& a : P) {
+    a.fill(0);
+    a[cEditSrProUm] = w.reSrProUm;
+    a[cEditMicroSr] = w.reMicroSr;
+    a[cEditSpindelSt] = w.reSpindelSt;
+    a[cEditRampe] = w.reRampe;
+    a[cEditVmax] = w.reVmax;
+    a[cEditVstart] = w.reVstart;
+    a[cEditManuellSchnell] = w.reManuellSchnell;
+    a[cEditManuellLangsam] = w.reManuellLangsam;
+    a[cEditReferenzSuchTempo] = w.reReferenzSuchTempo;
+    a[cEditReferenzFreiTempo] = w.reReferenzFreiTempo;
+    a[cEditUmkehr] = w.reUmkehr;
+    a[cEditAchse] = w.reAchse;
+    a[cEditVarbeit] = w.reVarbeit;
+    a[cEditSensorFrei] = w.reSensorFrei;
+    a[cEditSensorSuch] = w.reSensorSuch;
+  }
+}
 
 // Which pins of the default wiring are assigned.
 struct TStandardPins {
@@ -56,4 +77,18 @@ struct TStandardPins {
 // The box's default wiring, nothing inverted: outputs PIN 1 ready, PIN 2..9
 // step and direction X, Y, Z, A, PIN 14 spindle, PIN 16 coolant; inputs
 // PIN 10..13 reference X, Y, Z and the sensor, PIN 15 start.
-void SetzeStandardPins(TMachine& m, TStandardPins w = {});
+inline void SetzeStandardPins(TMachine& m, TStandardPins w = {}) {
+  // Pin indices, sent as the letters 'A' + index; not the connector's PIN numbers.
+  m.SetzeOutput(cOutBereit, 0, false);
+  for (int i = 0; i < 8; ++i) m.SetzeOutput(static_cast<uint16_t>(cOutTaktX + i), static_cast<uint16_t>(1 + i), false);
+  if (w.boSpindelUndKuehlung) {
+    m.SetzeOutput(cOutSpindel, 9, false);
+    m.SetzeOutput(cOutKuehlung, 10, false);
+  }
+  if (!w.boEingaenge) return;
+  m.SetzeInput(cInRefX, 0, false);
+  m.SetzeInput(cInRefY, 1, false);
+  m.SetzeInput(cInRefZ, 2, false);
+  m.SetzeInput(cInSensor, 3, false);
+  m.SetzeInput(cInStartPause, 4, false);
+}
