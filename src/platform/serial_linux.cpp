@@ -80,7 +80,7 @@ THandle LinuxSerialLink::OpenPort(const std::string& sPortName) {
 
 THandle LinuxSerialLink::OpenPath(const std::string& sPath, const std::string& sName) {
   sLastOpenPath_ = sPath;
-  const int fd = open(sPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = OpenDevice(sPath, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     iLastOpenError_ = errno;
     return INVALID_HANDLE_VALUE;
@@ -97,6 +97,8 @@ THandle LinuxSerialLink::OpenPath(const std::string& sPath, const std::string& s
   aPorts_[fd] = TPort{sName, TCommTimeouts{}};
   return fd;
 }
+
+int LinuxSerialLink::OpenDevice(const std::string& sPath, int iFlags) { return open(sPath.c_str(), iFlags); }
 
 bool LinuxSerialLink::AccessDenied(std::string& sGruppe) {
   if (iLastOpenError_ != EACCES && iLastOpenError_ != EPERM) return false;

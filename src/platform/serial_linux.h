@@ -9,6 +9,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ constexpr const char* cCdcAcmDriverDir = "/bus/usb/drivers/cdc_acm";
 // Name the device list gives a port chosen by path (UseFixedPort); short
 // enough for the link's 7 characters.
 constexpr const char* cFixedPortName = "port";
+// The kernel's list of tty drivers: name, node, major, minors ("0-255" or "64"), type.
+constexpr const char* cTtyDriverList = "/proc/tty/drivers";
 // Longest port name OpenPort accepts; the link itself keeps names of 7 characters.
 constexpr size_t cPortNameMaxLen = 32;
 // Bounds of the read and write time-outs in milliseconds. The upper one keeps the
@@ -30,7 +34,8 @@ constexpr uint32_t cWriteTimeoutMinMs = 50;
 
 class LinuxSerialLink : public ISerialLink {
  public:
-  LinuxSerialLink(std::string sSysRoot = "/sys", std::string sDevDir = "/dev");
+  LinuxSerialLink(std::string sSysRoot = "/sys", std::string sDevDir = "/dev",
+                  std::string sTtyDrivers = cTtyDriverList);
   ~LinuxSerialLink() override;
   LinuxSerialLink(const LinuxSerialLink&) = delete;
   LinuxSerialLink& operator=(const LinuxSerialLink&) = delete;
@@ -68,6 +73,16 @@ class LinuxSerialLink : public ISerialLink {
   // handed in by the caller pass this before they become part of a path.
   static bool IsPlainName(const std::string& sName, size_t iMaxLen);
 
+  // True when the character device dev belongs to a tty driver of the list
+  // (the text of cTtyDriverList) that can stand for a serial line: not the
+  // "system" ones (the program's own terminal, the console, the pty
+  // multiplexer, whose every open makes a new pty) and not a pty master.
+  static bool IsSerialTtyDevice(const std::string& sDriverList, dev_t dev);
+
+ protected:
+  // The one place a device is opened (a test counts what is opened).
+  virtual int OpenDevice(const std::string& sPath, int iFlags);
+
  private:
   struct TPort {
     std::string sName;
@@ -86,6 +101,7 @@ class LinuxSerialLink : public ISerialLink {
 
   std::string sDriverDir_;
   std::string sDevDir_;
+  std::string sTtyDrivers_;
   bool boListOpen_ = false;
   std::string sFixedPath_;
   int iLastOpenError_ = 0;

@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 #include "platform/serial_linux.h"
@@ -37,6 +39,18 @@ bool ListDirectory(const std::string& sDir, std::vector<std::string>& asNames) {
   return true;
 }
 
+// A short text file of the kernel (it reports no size: read to its end, at most 64 KiB).
+bool ReadSmallFile(const std::string& sPath, std::string& s) {
+  s.clear();
+  const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char ac[4096];
+  ssize_t n = 0;
+  while (s.size() < 65536 && (n = read(fd, ac, sizeof ac)) > 0) s.append(ac, static_cast<size_t>(n));
+  close(fd);
+  return n >= 0;
+}
+
 // A sysfs identity file: exactly four lower-case hex digits and a line end.
 bool ReadUsbId(const std::string& sPath, uint16_t& wId) {
   const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -60,8 +74,31 @@ bool ReadUsbId(const std::string& sPath, uint16_t& wId) {
 
 }  // namespace
 
-LinuxSerialLink::LinuxSerialLink(std::string sSysRoot, std::string sDevDir)
-    : sDriverDir_(std::move(sSysRoot) + cCdcAcmDriverDir), sDevDir_(std::move(sDevDir)) {}
+LinuxSerialLink::LinuxSerialLink(std::string sSysRoot, std::string sDevDir, std::string sTtyDrivers)
+    : sDriverDir_(std::move(sSysRoot) + cCdcAcmDriverDir),
+      sDevDir_(std::move(sDevDir)),
+      sTtyDrivers_(std::move(sTtyDrivers)) {}
+
+bool LinuxSerialLink::IsSerialTtyDevice(const std::string& sDriverList, dev_t dev) {
+  const unsigned long luMajor = major(dev), luMinor = minor(dev);
+  std::istringstream in(sDriverList);
+  std::string sZeile;
+  while (std::getline(in, sZeile)) {
+    std::istringstream z(sZeile);
+    std::string sName, sNode, sMinors, sTyp;
+    unsigned long luM = 0;
+    if (!(z >> sName >> sNode >> luM >> sMinors >> sTyp) || luM != luMajor) continue;
+    if (sTyp.starts_with("system") || sTyp == "pty:master") continue;
+    unsigned long luVon = 0, luBis = 0;
+    const size_t iStrich = sMinors.find('-');
+    char* pEnde = nullptr;
+    luVon = std::strtoul(sMinors.c_str(), &pEnde, 10);
+    if (pEnde == sMinors.c_str()) continue;
+    luBis = iStrich == std::string::npos ? luVon : std::strtoul(sMinors.c_str() + iStrich + 1, nullptr, 10);
+    if (luMinor >= luVon && luMinor <= luBis) return true;
+  }
+  return false;
+}
 
 bool LinuxSerialLink::IsPlainName(const std::string& sName, size_t iMaxLen) {
   return !sName.empty() && sName.size() <= iMaxLen && sName.front() != '.' &&
@@ -155,16 +192,19 @@ bool LinuxSerialLink::IsBoxPort(const std::string& sPort) const {
   return false;
 }
 
-// A path from the command line or a settings file: only a character device is
-// opened (a regular file, a FIFO or a socket could stall or be written to), and
-// the open checks it is still that device and a tty.
+// A path from the command line or a settings file: only a character device of
+// a serial tty driver is opened (a regular file, a FIFO or a socket could stall
+// or be written to, and opening some other devices already does something),
+// and the open checks it is still that device and a tty. Without the kernel's
+// driver list nothing is opened.
 THandle LinuxSerialLink::OpenFixedPort() {
   struct stat st {};
   if (stat(sFixedPath_.c_str(), &st) != 0) {
     iLastOpenError_ = errno;
     return INVALID_HANDLE_VALUE;
   }
-  if (!S_ISCHR(st.st_mode)) {
+  std::string sTreiber;
+  if (!S_ISCHR(st.st_mode) || !ReadSmallFile(sTtyDrivers_, sTreiber) || !IsSerialTtyDevice(sTreiber, st.st_rdev)) {
     iLastOpenError_ = ENOTTY;
     return INVALID_HANDLE_VALUE;
   }

@@ -1,10 +1,12 @@
 // A port chosen by path: no sysfs needed, only a character device that is a tty is opened.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,84 @@ TEST(FixedPort, OnlyACharacterDeviceThatIsATtyIsOpened) {
   }
   unlink(sDatei.c_str());
   unlink(sFifo.c_str());
+  rmdir(sDir.c_str());
+}
+
+// The kernel's driver list as a machine with a box and a USB-serial adapter shows it.
+constexpr const char* csTreiber =
+    "/dev/tty             /dev/tty        5       0 system:/dev/tty\n"
+    "/dev/console         /dev/console    5       1 system:console\n"
+    "/dev/ptmx            /dev/ptmx       5       2 system\n"
+    "/dev/vc/0            /dev/vc/0       4       0 system:vtmaster\n"
+    "usbserial            /dev/ttyUSB   188 0-511 serial\n"
+    "acm                  /dev/ttyACM   166 0-255 serial\n"
+    "serial               /dev/ttyS       4      64 serial\n"
+    "pty_slave            /dev/pts      136 0-1048575 pty:slave\n"
+    "pty_master           /dev/ptm      128 0-1048575 pty:master\n"
+    "unknown              /dev/tty        4 1-63 console\n";
+
+TEST(FixedPort, ASerialTtyDriverIsKnownByMajorAndMinor) {
+  struct TFall {
+    unsigned iMajor, iMinor;
+    bool boSerial;
+  } const aFaelle[] = {
+      {166, 0, true},    {166, 255, true}, {166, 256, false},  // ttyACM0, ttyACM255, past the range
+      {188, 3, true},    {136, 7, true},   {4, 64, true},      // ttyUSB3, a pty, ttyS0
+      {4, 65, false},    {4, 5, true},                         // one minor only; a virtual console
+      {5, 0, false},     {5, 1, false},    {5, 2, false},      // the own terminal, console, pty multiplexer
+      {4, 0, false},     {128, 7, false},                      // the console master, a pty master
+      {1, 3, false},     {10, 130, false},                     // /dev/null, a watchdog
+  };
+  for (const TFall& f : aFaelle) {
+    EXPECT_EQ(LinuxSerialLink::IsSerialTtyDevice(csTreiber, makedev(f.iMajor, f.iMinor)), f.boSerial)
+        << f.iMajor << ":" << f.iMinor;
+  }
+  EXPECT_FALSE(LinuxSerialLink::IsSerialTtyDevice("", makedev(166, 0)));
+  EXPECT_FALSE(LinuxSerialLink::IsSerialTtyDevice("acm /dev/ttyACM x 0-255 serial\n", makedev(166, 0)));
+}
+
+// The link with every open it makes counted.
+class TZaehlLink : public LinuxSerialLink {
+ public:
+  using LinuxSerialLink::LinuxSerialLink;
+  std::vector<std::string> asGeoeffnet;
+
+ protected:
+  int OpenDevice(const std::string& sPfad, int iFlags) override {
+    asGeoeffnet.push_back(sPfad);
+    return LinuxSerialLink::OpenDevice(sPfad, iFlags);
+  }
+};
+
+// A device that is not a serial tty is refused before it is opened (opening
+// some devices already acts); a pty is opened. Without the kernel's list, or
+// with one that lacks the pty driver, nothing is opened.
+TEST(FixedPort, ADeviceNotOfASerialTtyDriverIsNeverOpened) {
+  TTestPty pty;
+  ASSERT_TRUE(pty.Open(cBoxBaudRate));
+  const std::string sDir = sTempDir();
+  ASSERT_FALSE(sDir.empty());
+  const std::string sOhnePty = sDir + "/ohne_pty";
+  std::ofstream(sOhnePty) << "acm /dev/ttyACM 166 0-255 serial\n";
+  struct TFall {
+    std::string sPfad, sTreiber;
+    bool boOffen;
+  };
+  for (const TFall& f : {TFall{"/dev/null", cTtyDriverList, false}, TFall{"/dev/ptmx", cTtyDriverList, false},
+                         TFall{pty.SlavePath(), cTtyDriverList, true}, TFall{pty.SlavePath(), sOhnePty, false},
+                         TFall{pty.SlavePath(), sDir + "/fehlt", false}}) {
+    SCOPED_TRACE(f.sPfad + " " + f.sTreiber);
+    TZaehlLink l("/nonexistent-sys", "/nonexistent-dev", f.sTreiber);
+    l.UseFixedPort(f.sPfad);
+    const THandle h = hOeffneWieDerLink(l);
+    EXPECT_EQ(h != INVALID_HANDLE_VALUE, f.boOffen) << l.LastOpenError();
+    EXPECT_EQ(l.asGeoeffnet.size(), f.boOffen ? 1u : 0u);
+    if (!f.boOffen) {
+      EXPECT_EQ(l.LastOpenError(), ENOTTY);
+    }
+    if (h != INVALID_HANDLE_VALUE) l.CloseHandle(h);
+  }
+  unlink(sOhnePty.c_str());
   rmdir(sDir.c_str());
 }
 
