@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
 
 #include "console/form.h"
 #include "console/link_wake.h"
+#include "platform/port_choice.h"
+#include "platform/serial_linux.h"
 #include "qt/link_notifier.h"
 #include "qt/qt_services.h"
 #include "resources/main_window.h"
@@ -16,6 +19,20 @@ std::string sAktuellesVerzeichnis() {
   if (!::getcwd(s.data(), s.size())) return ".";
   s.resize(std::char_traits<char>::length(s.c_str()));
   return s;
+}
+
+int EditionMain(TEdition iEdition, int argc, char** argv) {
+  SetEdition(iEdition);
+  QApplication app(argc, argv);
+  const std::string sStart = sAktuellesVerzeichnis();
+  const TPortWahl port = PortWahl(argc, argv, sStart);  // after Qt took its own options
+  if (!port.boOk) {
+    std::fprintf(stderr, "usage: %s [--port PATH]\n", argv[0]);
+    return 2;
+  }
+  LinuxSerialLink link("/sys", "/dev");
+  link.UseFixedPort(port.sPfad);
+  return ZeigeHauptfenster(link, sStart);
 }
 
 int ZeigeHauptfenster(ISerialLink& link, const std::string& sStartVerzeichnis, IClock* pClock) {
