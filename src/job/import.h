@@ -52,16 +52,16 @@ struct TImportErgebnis {
     ++iZeilen_;
     sText.append(z);
     sText.push_back('\n');
-    iLetzte_ = sText.size() - z.size() - 1;
   }
-  std::string_view LetzteZeile() const {
-    return sText.empty() ? std::string_view() : std::string_view(sText).substr(iLetzte_, sText.size() - iLetzte_ - 1);
+  // Lines already ended by "\n", nZeilen of them.
+  void Block(std::string_view s, size_t nZeilen) {
+    iZeilen_ += nZeilen;
+    sText.append(s);
   }
   std::vector<std::string> Zeilen() const;
   size_t iZeilenZahl() const { return iZeilen_; }
 
  private:
-  size_t iLetzte_ = 0;
   size_t iZeilen_ = 0;
 };
 

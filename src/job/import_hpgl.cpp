@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -64,18 +65,30 @@ bool boOhneWirkung(uint16_t n) {
   return false;
 }
 
+// nearbyint in the default rounding mode (halves to even), without its library
+// call: adding 2^52 leaves no fraction bits. The sign of a zero may differ,
+// which no caller sees.
+double Rund(double x) {
+  constexpr double c2hoch52 = 4503599627370496.0;
+  if (!(std::fabs(x) < c2hoch52)) return x;  // whole already, or not finite
+  return x >= 0 ? (x + c2hoch52) - c2hoch52 : (x - c2hoch52) + c2hoch52;
+}
+
 class THpglWandler {
  public:
   TImportErgebnis Wandle(std::string_view sText);
 
  private:
   TImportErgebnis erg_;
+  TZeilenSchreiber aus_{erg_};
   TZustand z_;
   int iZeile_ = 0;               // 0-based source line of the command at hand
   bool boHoeheBekannt_ = false;  // the interpreter's height is boAusUnten_
   bool boAusUnten_ = false;
   bool boAusOrtBekannt_ = false;  // the tool stands at ausX_, ausY_
   long long ausX_ = 0, ausY_ = 0;
+  size_t iPunktZeile_ = SIZE_MAX;  // the line count when that point was written
+  TPunktHpgl ausP_;                // the point that was rounded to ausX_, ausY_
 
   void Befehl(const TBefehlHpgl& b);
   void Bewegung(const TBefehlHpgl& b);
@@ -137,7 +150,7 @@ TSehnenWunsch THpglWandler::Sehne(const TBefehlHpgl& b, size_t iIndex) const {
 // ---------------------------------------------------------------- output
 
 bool THpglWandler::boRund(const TPunktHpgl& p, long long& x, long long& y) {
-  const double rx = std::nearbyint(p.x), ry = std::nearbyint(p.y);
+  const double rx = Rund(p.x), ry = Rund(p.y);
   if (!(rx >= creKleinsteZahl && rx <= creGroessteZahl && ry >= creKleinsteZahl && ry <= creGroessteZahl)) {
     erg_.LehneAb(TImportAblehnung::ZahlZuGross, iZeile_);
     return false;
@@ -150,7 +163,7 @@ void THpglWandler::GibStiftAus(bool boUnten) {
   // A bare PU while up (or PD while down) would move to 0,0 in the line reader:
   // only a real change of height is written.
   if (boHoeheBekannt_ && boUnten == boAusUnten_) return;
-  erg_.Zeile(boUnten ? "PD;" : "PU;");
+  aus_.Zeile(boUnten ? "PD;" : "PU;");
   boHoeheBekannt_ = true;
   boAusUnten_ = boUnten;
 }
@@ -158,27 +171,38 @@ void THpglWandler::GibStiftAus(bool boUnten) {
 void THpglWandler::GibAus(bool boUnten, const TPunktHpgl& p) {
   long long x = 0, y = 0;
   if (erg_.boAbgelehnt() || !boRund(p, x, y)) return;
-  if (erg_.iZeilenZahl() >= cMaxImportZeilen) return erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
-  char buf[48] = {'P', boUnten ? 'D' : 'U'};
-  char* e = std::to_chars(buf + 2, buf + 22, x).ptr;
-  *e++ = ',';
-  e = std::to_chars(e, buf + 44, y).ptr;
-  *e++ = ';';
-  const std::string_view z(buf, static_cast<size_t>(e - buf));
+  if (aus_.iZeilenZahl() >= cMaxImportZeilen) return erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
   // The same point again (a polygon's start after the move there) is no step.
-  if (erg_.LetzteZeile() != z) erg_.Zeile(z);
+  const bool boWieZuletzt = aus_.iZeilenZahl() == iPunktZeile_ && boUnten == boAusUnten_ && x == ausX_ && y == ausY_;
+  if (!boWieZuletzt) {
+    // "PD-2147483648,-2147483648;" is 26 bytes, well within a line's room.
+    char* e = aus_.Platz();
+    *e++ = 'P';
+    *e++ = boUnten ? 'D' : 'U';
+    e = SchreibeZahl(e, x);
+    *e++ = ',';
+    e = SchreibeZahl(e, y);
+    *e++ = ';';
+    aus_.Fertig(e);
+    iPunktZeile_ = aus_.iZeilenZahl();
+  }
   boHoeheBekannt_ = true;
   boAusUnten_ = boUnten;
   boAusOrtBekannt_ = true;
   ausX_ = x, ausY_ = y;
+  ausP_ = p;
 }
 
 // A cut from von to nach; the tool is brought to von first when it is not
 // there already (after a curve that left the pen elsewhere, or a lifted pen).
 void THpglWandler::Schnitt(const TPunktHpgl& von, const TPunktHpgl& nach) {
-  long long x = 0, y = 0;
-  if (!boRund(von, x, y)) return;
-  if (!(boHoeheBekannt_ && boAusUnten_ && boAusOrtBekannt_ && x == ausX_ && y == ausY_)) GibAus(false, von);
+  const bool boUnten = boHoeheBekannt_ && boAusUnten_ && boAusOrtBekannt_;
+  // Most cuts go on from the point the last line went to: no rounding again.
+  if (!(boUnten && von == ausP_)) {
+    long long x = 0, y = 0;
+    if (!boRund(von, x, y)) return;
+    if (!(boUnten && x == ausX_ && y == ausY_)) GibAus(false, von);
+  }
   GibAus(true, nach);
 }
 
@@ -485,12 +509,13 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
       continue;
     }
     if (b.boEigeneZeile) {  // the program's own commands, one per line: kept
-      erg_.Zeile(b.sZeile);
+      aus_.Zeile(b.sZeile);
       continue;
     }
     Befehl(b);
   }
   GibStiftAus(false);
+  aus_.Leere();
   if (erg_.boAbgelehnt()) erg_.sText.clear();
   return std::move(erg_);
 }

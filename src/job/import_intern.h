@@ -1,9 +1,14 @@
 // Inner parts of the job-file import, shared by the HPGL and Excellon halves.
 #pragma once
+#include <bit>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "job/import.h"
 
 // A command's two letters as one number, for cheap comparison.
 constexpr uint16_t Code(const char (&s)[3]) { return static_cast<uint16_t>((s[0] << 8) | s[1]); }
@@ -19,7 +24,7 @@ struct TBefehlHpgl {
   int iZeile = 0;                 // 0-based line
   char cTrenner = 0;              // DT: the new label terminator
   bool boEigeneZeile = false;     // a line of the program's own commands, kept whole
-  std::string sZeile;             // that line
+  std::string_view sZeile;        // that line, in the text being read
 
   // Ready for the next command, keeping the room already taken.
   void Leere() {
@@ -28,7 +33,7 @@ struct TBefehlHpgl {
     boKlein = boDezimal = boErsterDerZeile = boEigeneZeile = false;
     iSpalte = iZeile = 0;
     cTrenner = 0;
-    sZeile.clear();
+    sZeile = {};
   }
 };
 
@@ -60,12 +65,126 @@ class THpglLeser {
   size_t iZeilenStart_ = 0;
   bool boZeileHatBefehl_ = false;
 
-  void Weiter();  // one character on, counting lines
+  void Weiter() {  // one character on, counting lines
+    if (s_[i_] == '\n') NeueZeile(i_ + 1);
+    ++i_;
+  }
+  void NeueZeile(size_t iStart) {
+    ++iZeile_;
+    iZeilenStart_ = iStart;
+    boZeileHatBefehl_ = false;
+  }
   void UeberspringeEscape();
   void UeberspringeBis(char c);
   bool EigeneZeile(TBefehlHpgl& b);
   void LeseZahlen(TBefehlHpgl& b);
+  const char* LiesZahlLang(const char* p, TBefehlHpgl& b) const;
 };
+
+// The run of decimal digits at p as an integer (wrapping beyond 19 digits: the
+// caller checks the count); returns the run's end. Eight characters are tested
+// and converted at once where the text has them: a byte is a digit when it
+// XOR 0x30 is below 10; the first that is not ends the run (a carry out of it
+// only spoils the bytes above); the digits, moved to the top with zeros below,
+// are combined in pairs, fours and eights by three multiplications.
+inline const char* LiesZiffern(const char* p, const char* ende, uint64_t& v) {
+  static constexpr uint64_t aiZehnHoch[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (ende - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t x = w ^ 0x3030303030303030u;
+      const uint64_t keine = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
+      const int n = keine ? std::countr_zero(keine) >> 3 : 8;
+      if (n == 0) return p;
+      uint64_t y = x << (8 * (8 - n));
+      y = y * 10 + (y >> 8);
+      y = (((y & 0x000000FF000000FFu) * 0x000F424000000064u) + (((y >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >> 32;
+      v = v * aiZehnHoch[n] + static_cast<uint32_t>(y);
+      p += n;
+      if (n < 8) return p;
+    }
+  }
+  for (; p < ende && static_cast<unsigned char>(*p - '0') <= 9; ++p) v = v * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+// v in decimal at p (|v| at most 2^32 - 1, the line form's numbers are 32-bit);
+// returns the end. The length comes first (bit width times log10 2, 1233/4096,
+// corrected by one comparison), then the digits in pairs from the back.
+inline char* SchreibeZahl(char* p, int64_t v) {
+  static constexpr uint32_t aiZehnHoch[] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
+  static constexpr char acPaare[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (v < 0) *p++ = '-';
+  uint32_t u = static_cast<uint32_t>(v < 0 ? -v : v);
+  const int t = (std::bit_width(u) * 1233) >> 12;
+  char* const e = p + t + (u >= aiZehnHoch[t]) + (u == 0);
+  char* q = e;
+  while (u >= 100) {
+    q -= 2;
+    std::memcpy(q, acPaare + 2 * (u % 100), 2);
+    u /= 100;
+  }
+  if (u >= 10) {
+    std::memcpy(q - 2, acPaare + 2 * u, 2);
+  } else {
+    q[-1] = static_cast<char>('0' + u);
+  }
+  return e;
+}
+
+// std::from_chars for a double, quicker for the common "-12.345": with up to 15
+// digits and no exponent the value is the quotient of two exact doubles,
+// rounded once, as from_chars rounds it.
+std::from_chars_result LiesDezimal(const char* a, const char* e, double& v);
 
 // The program's own commands, which the line reader knows only alone on a line.
 bool boEigenerBefehl(uint16_t iCode);
+
+// The converted lines, gathered in a small block that goes to the result's text
+// a block at a time: a line is written in place, with no call of its own.
+// Leere() before the result is used.
+class TZeilenSchreiber {
+ public:
+  static constexpr size_t ciMaxZeile = 64;  // the longest line written in place, with its break
+
+  explicit TZeilenSchreiber(TImportErgebnis& e) : e_(e) {}
+  TZeilenSchreiber(const TZeilenSchreiber&) = delete;
+  TZeilenSchreiber& operator=(const TZeilenSchreiber&) = delete;
+
+  // Room for a line of at most ciMaxZeile bytes; Fertig ends it where p points.
+  char* Platz() {
+    if (n_ > sizeof a_ - ciMaxZeile) Leere();
+    return a_ + n_;
+  }
+  void Fertig(char* p) {
+    *p++ = '\n';
+    n_ = static_cast<size_t>(p - a_);
+    ++iOffen_;
+  }
+  void Zeile(std::string_view z) {
+    if (z.size() >= ciMaxZeile) {
+      Leere();
+      e_.Zeile(z);
+      return;
+    }
+    char* p = Platz();
+    z.copy(p, z.size());
+    Fertig(p + z.size());
+  }
+  size_t iZeilenZahl() const { return e_.iZeilenZahl() + iOffen_; }
+  void Leere() {
+    e_.Block(std::string_view(a_, n_), iOffen_);
+    n_ = iOffen_ = 0;
+  }
+
+ private:
+  TImportErgebnis& e_;
+  size_t n_ = 0, iOffen_ = 0;
+  char a_[1 << 14];
+};
