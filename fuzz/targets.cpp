@@ -257,14 +257,7 @@ class TFuzzJobMaschine : public IJobMaschine {
     echo.fill(cNoC);
     echo[cOutSpindel] = cLow;
     echo[cOutKuehlung] = cLow;
-    for (auto& a : par) {
-      a[cEditSrProUm] = 200;
-      a[cEditMicroSr] = 1;
-      a[cEditSpindelSt] = 2;
-    }
-    par[0][cEditHoeheTiefe] = 10;
-    par[2][cEditHoeheTiefe] = 1;
-    par[0][cEditRepeat] = 2;
+    SetzeJobAchsen(par, 2);
   }
   TPunkt rPosition() override { return pos; }
   double reParameter(int a, int i) const override { return par[a][i]; }

@@ -6,6 +6,7 @@
 #include "fakes.h"
 #include "machine/machine.h"
 #include "platform/clock.h"
+#include "support/machine_setup.h"
 
 namespace {
 
@@ -31,14 +32,7 @@ class EchteMaschine : public ::testing::Test {
   TFakeHost host;
   TFraesprogramm prog{host, zugang, services};
   void SetUp() override {
-    for (auto& a : m.areMotorParameter) {
-      a[cEditSrProUm] = 200;
-      a[cEditMicroSr] = 1;
-      a[cEditSpindelSt] = 2;
-    }
-    m.areMotorParameter[0][cEditHoeheTiefe] = 10;
-    m.areMotorParameter[2][cEditHoeheTiefe] = 1;
-    m.areMotorParameter[0][cEditRepeat] = 1;
+    SetzeJobAchsen(m.areMotorParameter, 1);
     m.SetEmulationProgramm(&prog);
   }
 };

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "support/machine_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,7 @@ void TFakeHost::SetzelaengenSensorGeeicht(TSetzeSensor i) {
 TFakeMaschine::TFakeMaschine() {
   echo.fill(cNoC);
   input.fill(cNoC);
-  for (auto& a : par) {
-    a[cEditSrProUm] = 200;
-    a[cEditMicroSr] = 1;
-    a[cEditSpindelSt] = 2;
-  }
-  par[0][cEditHoeheTiefe] = 10;
-  par[2][cEditHoeheTiefe] = 1;
-  par[0][cEditRepeat] = 1;
+  SetzeJobAchsen(par, 1);
 }
 
 void TFakeMaschine::SetzeKoord(int a, double re) {

@@ -68,6 +68,15 @@ inline void SetzeAchsen(TAchsParameter& P, const TTestAchsen& w) {
   }
 }
 
+// The job tests' machine: 200 steps/rev, 1 microstep, 2 mm lead (100 steps/mm),
+// safety height 10 mm, depth 1 mm, rePaesse passes.
+inline void SetzeJobAchsen(TAchsParameter& P, double rePaesse) {
+  SetzeAchsen(P, {.reMicroSr = 1});
+  P[0][cEditHoeheTiefe] = 10;
+  P[2][cEditHoeheTiefe] = 1;
+  P[0][cEditRepeat] = rePaesse;
+}
+
 // Which pins of the default wiring are assigned.
 struct TStandardPins {
   bool boSpindelUndKuehlung = true;  // outputs PIN 14 and 16
