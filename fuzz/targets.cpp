@@ -29,6 +29,7 @@
 #include "platform/serial.h"
 #include "settings/settings_tab.h"
 #include "support/machine_setup.h"
+#include "support/services_setup.h"
 
 namespace {
 
@@ -506,15 +507,7 @@ namespace {
 
 using TKeinLink = TKeinTreiberLink;
 
-struct TFuzzDienste {
-  VirtualClock clock;
-  ScriptedDialogs dialogs;
-  FixedSystem system{','};
-  MemoryClipboard clipboard;
-  TServices services{&clock, &dialogs, &clipboard, &system};
-};
-
-class TFuzzTab : public TFuzzDienste, public TSettingsTab, public IMachineHost {
+class TFuzzTab : public TVirtuelleDienste, public TSettingsTab, public IMachineHost {
  public:
   explicit TFuzzTab(std::string sDatei)
       : TSettingsTab(services), sDatei_(std::move(sDatei)), machine_(services, link_, *this, sDatei_ + ".pos") {}

@@ -21,6 +21,7 @@
 #include "platform/serial.h"
 #include "settings/settings_tab.h"
 #include "als_nobody.h"
+#include "support/services_setup.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,8 @@ namespace {
 
 using KeinLink = TKeinTreiberLink;
 
-struct TDienste {
-  VirtualClock clock;
-  ScriptedDialogs dialogs;
-  FixedSystem system{','};
-  MemoryClipboard clipboard;
-  TServices services{&clock, &dialogs, &clipboard, &system};
-};
-
 // A settings tab as the window holds it, on a machine without a box.
-class TTab : public TDienste, public TSettingsTab, public IMachineHost {
+class TTab : public TVirtuelleDienste, public TSettingsTab, public IMachineHost {
  public:
   explicit TTab(std::string sDatei)
       : TSettingsTab(services), sDatei_(std::move(sDatei)), machine_(services, link_, *this, sDatei_ + ".pos") {}
@@ -61,7 +54,7 @@ struct TDateiArt {
 };
 
 std::vector<TRecordedMessage> SpeicherePosition(const std::string& sDatei, int iWert) {
-  TDienste d;
+  TVirtuelleDienste d;
   KeinLink link;
   IMachineHost host;
   TMachine m(d.services, link, host, sDatei);
@@ -72,7 +65,7 @@ std::vector<TRecordedMessage> SpeicherePosition(const std::string& sDatei, int i
 }
 
 int iLiesPosition(const std::string& sDatei) {
-  TDienste d;
+  TVirtuelleDienste d;
   KeinLink link;
   IMachineHost host;
   TMachine m(d.services, link, host, sDatei);

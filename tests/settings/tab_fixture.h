@@ -18,17 +18,10 @@
 #include "machine/messages.h"
 #include "platform/scripted_dialogs.h"
 #include "settings/settings_tab.h"
+#include "support/services_setup.h"
 
 // Constructed before the tab, which takes the services.
-struct TTestDienste {
-  VirtualClock clock;
-  ScriptedDialogs dialogs;
-  FixedSystem system{','};
-  MemoryClipboard clipboard;
-  TServices services{&clock, &dialogs, &clipboard, &system};
-};
-
-class TTestTab : public TTestDienste, public TSettingsTab, public IMachineHost {
+class TTestTab : public TVirtuelleDienste, public TSettingsTab, public IMachineHost {
   // Declared first: they outlive the machine object that uses them.
   std::string sDatei_;
   TBoxSim box_;
