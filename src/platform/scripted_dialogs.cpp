@@ -12,21 +12,19 @@ TModalResult FirstButton(TMsgDlgButtons b) {
   return TModalResult::mrOk;
 }
 
-void ScriptedDialogs::ChooseOpen(const std::string& sFile, TTextEncoding e) {
+namespace {
+TFileDialogResult Gewaehlt(const std::string& sFile, TTextEncoding e) {
   TFileDialogResult r;
   r.boOk = true;
   r.sFileName = sFile;
   r.iEncoding = e;
-  aOpenResults.push_back(r);
+  return r;
 }
+}  // namespace
 
-void ScriptedDialogs::ChooseSave(const std::string& sFile, TTextEncoding e) {
-  TFileDialogResult r;
-  r.boOk = true;
-  r.sFileName = sFile;
-  r.iEncoding = e;
-  aSaveResults.push_back(r);
-}
+void ScriptedDialogs::ChooseOpen(const std::string& sFile, TTextEncoding e) { aOpenResults.push_back(Gewaehlt(sFile, e)); }
+
+void ScriptedDialogs::ChooseSave(const std::string& sFile, TTextEncoding e) { aSaveResults.push_back(Gewaehlt(sFile, e)); }
 
 void ScriptedDialogs::Clear() {
   aMessages.clear();
