@@ -7,6 +7,7 @@
 #include "als_nobody.h"
 #include "platform/edition.h"
 #include "tab_fixture.h"
+#include "support/edition_fixture.h"
 
 namespace {
 
@@ -503,17 +504,7 @@ TEST_F(ConfigTest, EmptyAndBinaryFilesGiveTheVersionWarning) {
 
 namespace {
 
-class FruehereKnoepfeTest : public ConfigTest {
- protected:
-  void SetUp() override {
-    ConfigTest::SetUp();
-    SetEdition(TEdition::Frueher);
-  }
-  void TearDown() override {
-    SetEdition(TEdition::VierAchsen);
-    ConfigTest::TearDown();
-  }
-};
+class FruehereKnoepfeTest : public TInEdition<ConfigTest, TEdition::Frueher> {};
 
 // The earlier edition's two buttons: save after the question, and discard the
 // changes by reading the file again.

@@ -3,6 +3,7 @@
 #include "platform/edition.h"
 #include "settings/captions.h"
 #include "tab_fixture.h"
+#include "support/edition_fixture.h"
 
 namespace {
 
@@ -158,17 +159,7 @@ TEST_F(SpracheTest, TranslatedListsKeepContentAndSelection) {
   EXPECT_EQ(t->ComboBox12.Text(), "not used");
 }
 
-class StandardEditionTest : public SpracheTest {
- protected:
-  void SetUp() override {
-    SpracheTest::SetUp();
-    SetEdition(TEdition::Standard);
-  }
-  void TearDown() override {
-    SetEdition(TEdition::VierAchsen);
-    SpracheTest::TearDown();
-  }
-};
+class StandardEditionTest : public TInEdition<SpracheTest, TEdition::Standard> {};
 
 TEST_F(StandardEditionTest, HiddenAxisAKeepsItsValuesAndCaptionsDiffer) {
   auto t = NeuerTab();

@@ -4,6 +4,7 @@
 
 #include "platform/edition.h"
 #include "tab_fixture.h"
+#include "support/edition_fixture.h"
 
 namespace {
 
@@ -185,17 +186,7 @@ TEST_F(PinTest, NoSelectedItemFallsBack) {
   EXPECT_EQ(t->MyMachine->acBefehle[cOutTaktZ], 'E');
 }
 
-class FruehereEditionTest : public SettingsTest {
- protected:
-  void SetUp() override {
-    SettingsTest::SetUp();
-    SetEdition(TEdition::Frueher);
-  }
-  void TearDown() override {
-    SetEdition(TEdition::VierAchsen);
-    SettingsTest::TearDown();
-  }
-};
+class FruehereEditionTest : public TInEdition<SettingsTest, TEdition::Frueher> {};
 
 TEST_F(FruehereEditionTest, SixInputSignals) {
   auto t = NeuerTab();
