@@ -339,6 +339,10 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void ReferenzEnde();
   void RelaisAus();
   bool boRelaisAnlauf(TBewegart iArt, bool boWarAn);
+  // port_setting.cpp: the port field of the settings tab
+  void ZeigePortEinstellung();
+  void UebernimmPort();
+  std::string sPortGespeichert_;  // as port.cfg holds it
   // gcode_job.cpp: a G-code job in the window
   bool boMemo1Gcode();
   bool boGcodeLesbar();

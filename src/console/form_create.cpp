@@ -90,6 +90,7 @@ void TForm1::FormCreate() {
   ZeigeSplash();
   LeseFileAufSchirm();
   FuelleSchrittListe();  // in the language just read
+  ZeigePortEinstellung();
   SchreibeUsbStatus();
   DislogFeldAufNoConnect();  // no box is connected yet
   SetTimer();
@@ -369,6 +370,10 @@ void TForm1::VerbindeEreignisse() {
   klick(Button9, &TForm1::Button9Click);
   klick(ButtonEmul3, &TForm1::ButtonEmul3Click);
   RadioGroup2.OnClick = [this](TObject* s) { RadioGroup2Click(s); };
+  EditPort.OnExit = [this](TObject*) { UebernimmPort(); };
+  EditPort.OnKeyDown = [this](TObject*, Word& k, TShiftState) {
+    if (k == 13) UebernimmPort();
+  };
   Memo1.OnChange = [this](TObject* s) { Memo1Geaendert(s); };
   PageControl1.OnChange = [this](TObject* s) { PageControl1Change(s); };
   Timer1.OnTimer = [this](TObject* s) { Timer1Timer(s); };

@@ -45,6 +45,8 @@ class TLinkZeuge : public ISerialLink {
   }
   int ReadNotifyFd(THandle h) override { return link_.ReadNotifyFd(h); }
   bool AccessDenied(std::string& sGruppe) override { return link_.AccessDenied(sGruppe); }
+  bool CanChoosePort() const override { return link_.CanChoosePort(); }
+  bool ChoosePort(const std::string& sPfad) override { return link_.ChoosePort(sPfad); }
 
   // Called after every successful write (the last thing a protocol step does)
   // and when the port is closed.

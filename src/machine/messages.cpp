@@ -118,6 +118,7 @@ const TMeldung atMeldungen[] = {
      "The port is there but may not be opened. Fix: join the group "},
     {&Message137, " werden (sudo usermod -aG GRUPPE $USER), dann neu anmelden.",
      " (sudo usermod -aG GROUP $USER), then log in again."},
+    {&Message170, "Die Port-Einstellung konnte nicht gespeichert werden: ", "The port setting could not be saved: "},
     {&Message40,
      "Die Box hat den Halt beim Schließen nicht gemeldet. Position verloren, bitte nach dem nächsten Start "
      "Referenzfahrt ausführen.",
@@ -275,6 +276,7 @@ std::string Message38;
 std::string Message135;
 std::string Message136;
 std::string Message137;
+std::string Message170;
 std::string Message40;
 std::string Message41;
 std::string Message65;

@@ -59,6 +59,7 @@ extern std::string Message38;  // link lost during a move: position lost
 extern std::string Message135;  // status line: no permission for the port, before the group's name
 extern std::string Message136;  // one-time message: no permission, before the group's name
 extern std::string Message137;  // one-time message: the fix, after the group's name
+extern std::string Message170;  // the port setting could not be saved, before the file's path
 extern std::string Message40;  // the box did not report the stop at closing: position lost
 extern std::string Message41;  // question at closing: save the edited job file (Yes/No/Cancel)
 extern std::string Message65;  // a job file cannot be read (the name follows)

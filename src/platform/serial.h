@@ -78,6 +78,14 @@ class ISerialLink {
   // True when the last OpenPort failed because the device exists but this
   // user may not open it; sGruppe is then the name of the group that owns it.
   virtual bool AccessDenied(std::string& /*sGruppe*/) { return false; }
+
+  // --- the port the operator sets on the settings tab ---
+  // True when the backend connects to a port given by its path.
+  virtual bool CanChoosePort() const { return false; }
+  // The setting changed (empty: the automatic search). True when it applies
+  // from the next connect on; false when the command line named the port for
+  // this run, or the backend has no ports to choose.
+  virtual bool ChoosePort(const std::string& /*sPath*/) { return false; }
 };
 
 // The box's identification: the fixed, unusual baud rate its port reports, and

@@ -70,6 +70,12 @@ THandle LinuxSerialLink::OpenPort(const std::string& sPortName) {
     iLastOpenError_ = ENOENT;
     return INVALID_HANDLE_VALUE;
   }
+  // The fixed port's name from a list read before the setting went back to the
+  // search: never the device of that name (/dev/port is the processor's I/O ports).
+  if (sPortName == cFixedPortName) {
+    iLastOpenError_ = ENOENT;
+    return INVALID_HANDLE_VALUE;
+  }
   // The name comes from the device list; it must not lead out of the device directory.
   if (!IsPlainName(sPortName, cPortNameMaxLen)) {
     iLastOpenError_ = EINVAL;
@@ -96,6 +102,12 @@ THandle LinuxSerialLink::OpenPath(const std::string& sPath, const std::string& s
   }
   aPorts_[fd] = TPort{sName, TCommTimeouts{}};
   return fd;
+}
+
+bool LinuxSerialLink::ChoosePort(const std::string& sPath) {
+  if (boPinned_) return false;
+  sFixedPath_ = sPath;
+  return true;
 }
 
 int LinuxSerialLink::OpenDevice(const std::string& sPath, int iFlags) { return open(sPath.c_str(), iFlags); }

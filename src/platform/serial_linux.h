@@ -60,8 +60,14 @@ class LinuxSerialLink : public ISerialLink {
   // pseudo-terminal, a box behind another driver, a USB-serial adapter): the
   // list holds that one port, and since the operator named it, it counts as
   // the box's port. Only a character device that is a tty is opened. An empty
-  // path goes back to the automatic search.
-  void UseFixedPort(std::string sPath) { sFixedPath_ = std::move(sPath); }
+  // path goes back to the automatic search. boFromCommandLine: the setting on
+  // the settings tab does not change it for this run.
+  void UseFixedPort(std::string sPath, bool boFromCommandLine = false) {
+    sFixedPath_ = std::move(sPath);
+    boPinned_ = boFromCommandLine;
+  }
+  bool CanChoosePort() const override { return true; }
+  bool ChoosePort(const std::string& sPath) override;
   const std::string& FixedPort() const { return sFixedPath_; }
   // errno of the last failed OpenPort (ENOTTY: not a terminal device), 0
   // after one that succeeded.
@@ -104,6 +110,7 @@ class LinuxSerialLink : public ISerialLink {
   std::string sTtyDrivers_;
   bool boListOpen_ = false;
   std::string sFixedPath_;
+  bool boPinned_ = false;
   int iLastOpenError_ = 0;
   std::string sLastOpenPath_;
   std::map<THandle, TPort> aPorts_;

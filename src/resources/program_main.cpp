@@ -31,7 +31,7 @@ int EditionMain(TEdition iEdition, int argc, char** argv) {
     return 2;
   }
   LinuxSerialLink link("/sys", "/dev");
-  link.UseFixedPort(port.sPfad);
+  link.UseFixedPort(port.sPfad, port.boKommandozeile);
   return ZeigeHauptfenster(link, sStart);
 }
 

@@ -102,6 +102,8 @@ constexpr TLage aEinstellungen[] = {
     {"ButtonO2", 190, 18, 49, 49},  {"ButtonKuehl2", 190, 67, 49, 49}, {"ButtonU2", 190, 116, 49, 49},
     {"GroupBoxeingaenge", 994, 188, 260, 226},
     {"Label22", 8, 18, 240, 16},
+    {"GroupBoxPort", 994, 420, 260, 94},
+    {"LabelPort", 8, 20, 244, 16}, {"EditPort", 8, 40, 244, 22}, {"LabelPortHinweis", 8, 68, 244, 16},
     {"ButtonSp", 994, 640, 126, 30}, {"ButtonUnter", 1128, 640, 126, 30}, {"ButtonOeffnen", 994, 676, 260, 30},
     {"Button45", 994, 676, 126, 30}, {"Button46", 1128, 676, 126, 30},
 };

@@ -142,6 +142,10 @@ constexpr TBeschriftung aTabelle[] = {
     {"LabelSchritt", "Schrittweite", "Jog step"},
     {"ButtonStartHier", "Hier starten", "Start here"},
     {"TabSheetBahn", "Werkzeugbahn", "Toolpath"},
+    // settings tab, beside the Part's controls
+    {"GroupBoxPort", "Port", "Port"},
+    {"LabelPort", "Gerät (leer: automatische Suche)", "Device (empty: automatic search)"},
+    {"LabelPortHinweis", "Gilt ab dem nächsten Start (--port)", "Applies from the next start (--port)"},
 };
 constexpr int ciErsterBlockEnde = 50;  // rows TabSheet1 .. Label43
 static_assert(aTabelle[ciErsterBlockEnde - 1].sName == "Label43");

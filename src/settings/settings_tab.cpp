@@ -104,6 +104,8 @@ void TSettingsTab::BenenneSteuerelemente() {
 
   VM_BENENNE(GroupBoxUsb, nullptr);
   VM_BENENNE(LabelInfoUsb, &GroupBoxUsb);
+  VM_BENENNE(GroupBoxPort, nullptr);
+  VM_BENENNE(LabelPort, &GroupBoxPort); VM_BENENNE(EditPort, &GroupBoxPort); VM_BENENNE(LabelPortHinweis, &GroupBoxPort);
   VM_BENENNE(GroupBoxHardware, nullptr);
   VM_BENENNE(ButtonSp, nullptr); VM_BENENNE(ButtonUnter, nullptr); VM_BENENNE(ButtonOeffnen, nullptr);
   VM_BENENNE(Button45, nullptr); VM_BENENNE(Button46, nullptr);

@@ -99,6 +99,10 @@ class TSettingsTab {
   // ---- status, hardware pictures and the file buttons
   TGroupBox GroupBoxUsb;
   TLabel LabelInfoUsb;
+  // ---- group "Port": the device to connect to (the console wires it)
+  TGroupBox GroupBoxPort;
+  TLabel LabelPort, LabelPortHinweis;  // the hint is shown while --port holds the run
+  TEdit EditPort;
   TGroupBox GroupBoxHardware;
   TButton ButtonSp, ButtonUnter, ButtonOeffnen;
   TButton Button45, Button46;  // the earlier edition's "Speichern" and "Abbrechen"

@@ -162,9 +162,39 @@ TEST(PortChoice, CommandLineThenPortFileThenTheSearch) {
   EXPECT_FALSE(PortWahl(2, argvLeer, sDir).boOk);
   std::ofstream(sDir + "/" + cPortDatei) << "/dev/pts/7\r\n";
   EXPECT_EQ(PortWahl(1, argvOhne, sDir).sPfad, "/dev/pts/7");
+  EXPECT_FALSE(PortWahl(1, argvOhne, sDir).boKommandozeile);
   EXPECT_EQ(PortWahl(3, argvMit, sDir).sPfad, "/dev/ttyUSB0");
+  EXPECT_TRUE(PortWahl(3, argvMit, sDir).boKommandozeile);
+  // A FIFO in the file's place is not read: the start does not wait for a writer.
+  unlink((sDir + "/" + cPortDatei).c_str());
+  ASSERT_EQ(mkfifo((sDir + "/" + cPortDatei).c_str(), 0600), 0);
+  EXPECT_EQ(PortWahl(1, argvOhne, sDir).sPfad, "");
   unlink((sDir + "/" + cPortDatei).c_str());
   rmdir(sDir.c_str());
+}
+
+// The settings tab's choice: taken for the next connect unless the command
+// line named the port; back to the search, the fixed port's name from a list
+// read before is refused rather than opened as a device of that name.
+TEST(FixedPort, TheSettingChoosesThePortUnlessTheCommandLineDid) {
+  TTestPty pty;
+  ASSERT_TRUE(pty.Open(cBoxBaudRate));
+  TZaehlLink l("/nonexistent-sys", "/nonexistent-dev");
+  ASSERT_TRUE(l.CanChoosePort());
+  ASSERT_TRUE(l.ChoosePort(pty.SlavePath()));
+  const THandle h = hOeffneWieDerLink(l);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << l.LastOpenError();
+  l.CloseHandle(h);
+  ASSERT_TRUE(l.ChoosePort(""));
+  l.asGeoeffnet.clear();
+  EXPECT_EQ(l.OpenPort(cFixedPortName), INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(l.asGeoeffnet.empty());
+  EXPECT_FALSE(l.OpenDeviceList()) << "the search again, and this sysfs has no driver";
+
+  TZaehlLink k("/nonexistent-sys", "/nonexistent-dev");
+  k.UseFixedPort(pty.SlavePath(), true);
+  EXPECT_FALSE(k.ChoosePort("/dev/ttyUSB0"));
+  EXPECT_EQ(k.FixedPort(), pty.SlavePath());
 }
 
 }  // namespace

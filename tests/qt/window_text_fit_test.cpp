@@ -66,6 +66,7 @@ class WindowTextFit : public EditionenBench, public ::testing::WithParamInterfac
 
   void PruefeAlleSeiten() {
     window->SplashWidget()->hide();
+    form->LabelPortHinweis.SetVisible(true);  // shown only now and then: its text must fit too
     auto* tabs = Widget<QTabWidget>(form->PageControl1);
     QTabBar* bar = tabs->tabBar();
     // Tabs too wide for the row would get scroll arrows or cut texts.

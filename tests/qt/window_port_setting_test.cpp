@@ -1,0 +1,123 @@
+// The port field of the settings tab through the real window: it shows
+// port.cfg, a path typed and confirmed (focus leaving, Enter) is saved there
+// and handed to the link for its next connect; a port the command line named
+// holds for the run, which a hint says.
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "platform/port_choice.h"
+#include "window_fixture.h"
+
+namespace {
+
+// The in-process box behind a link whose port can be chosen, like the real one.
+class TWahlLink : public ISerialLink {
+ public:
+  explicit TWahlLink(ISerialLink& l) : l_(l) {}
+  bool boKommandozeile = false;
+  std::vector<std::string> asGewaehlt;
+  bool OpenDeviceList() override { return l_.OpenDeviceList(); }
+  void CloseDeviceList() override { l_.CloseDeviceList(); }
+  bool ReadDeviceCount(int32_t& lo) override { return l_.ReadDeviceCount(lo); }
+  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return l_.ReadDevicePath(i, s, n); }
+  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return l_.ReadPortName(d, s, n); }
+  THandle OpenPort(const std::string& s) override { return l_.OpenPort(s); }
+  bool GetCommState(THandle h, TDcb& d) override { return l_.GetCommState(h, d); }
+  bool SetCommState(THandle h, const TDcb& d) override { return l_.SetCommState(h, d); }
+  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return l_.SetCommTimeouts(h, t); }
+  bool ReadFile(THandle h, char* p, size_t n, size_t& got) override { return l_.ReadFile(h, p, n, got); }
+  bool WriteFile(THandle h, const char* p, size_t n, size_t& w) override { return l_.WriteFile(h, p, n, w); }
+  void CloseHandle(THandle h) override { l_.CloseHandle(h); }
+  bool CanChoosePort() const override { return true; }
+  bool ChoosePort(const std::string& s) override {
+    asGewaehlt.push_back(s);
+    return !boKommandozeile;
+  }
+
+ private:
+  ISerialLink& l_;
+};
+
+class WindowPortSetting : public WindowBench {
+ protected:
+  std::unique_ptr<TWahlLink> wahl;
+
+  void OeffneMitWahl() {
+    wahl = std::make_unique<TWahlLink>(*link);
+    wahl->boKommandozeile = boKommandozeile;
+    form = std::make_unique<TForm1>(services, *wahl, dir.string());
+    window = std::make_unique<VellomatWindow>(*form);
+    window->Show();
+    window->Widget()->activateWindow();
+    QApplication::processEvents();
+    window->SplashWidget()->hide();
+    auto* tabs = Widget<QTabWidget>(form->PageControl1);
+    tabs->setCurrentWidget(window->WidgetOf(form->TabSheet2));
+    QApplication::processEvents();
+  }
+  std::string sPortDatei() {
+    std::string s;
+    return iLeseDatei((dir / cPortDatei).string(), s) == TLesen::gelesen ? s : "(none)";
+  }
+  // Clicks into the field, replaces its text by typing, and confirms with the key.
+  void Tippe(const char* s, Qt::Key iBestaetigung) {
+    auto* e = Widget<QLineEdit>(form->EditPort);
+    QTest::mouseClick(e, Qt::LeftButton);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, s);
+    QTest::keyClick(e, iBestaetigung);
+    QApplication::processEvents();
+  }
+  bool boKommandozeile = false;
+};
+
+TEST_F(WindowPortSetting, TypedPathIsSavedAndHandedToTheLink) {
+  std::ofstream(dir / cPortDatei) << "/dev/ttyUSB3\r\n";
+  OeffneMitWahl();
+  auto* e = Widget<QLineEdit>(form->EditPort);
+  ASSERT_TRUE(e->isVisible());
+  ASSERT_TRUE(e->isEnabled());
+  EXPECT_EQ(e->text().toStdString(), "/dev/ttyUSB3");
+
+  struct TFall {
+    const char* sGetippt;
+    Qt::Key iTaste;
+    const char* sDatei;  // port.cfg afterwards
+  };
+  const TFall aFaelle[] = {
+      {"/dev/pts/9", Qt::Key_Tab, "/dev/pts/9\n"},          // the focus leaves the field
+      {"  /dev/ttyACM1 ", Qt::Key_Return, "/dev/ttyACM1\n"},  // Enter; blanks around dropped
+      {"", Qt::Key_Return, ""},                               // empty: the automatic search
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sGetippt);
+    const size_t n = wahl->asGewaehlt.size();
+    Tippe(f.sGetippt, f.iTaste);
+    EXPECT_EQ(sPortDatei(), f.sDatei);
+    ASSERT_EQ(wahl->asGewaehlt.size(), n + 1);
+    EXPECT_EQ(wahl->asGewaehlt.back() + (wahl->asGewaehlt.back().empty() ? "" : "\n"), f.sDatei);
+    EXPECT_FALSE(Widget(form->LabelPortHinweis)->isVisible());
+  }
+  // Leaving the field unchanged neither saves nor changes the port.
+  Tippe("", Qt::Key_Tab);
+  EXPECT_EQ(wahl->asGewaehlt.size(), 3u);
+  // The next start shows what was saved.
+  EXPECT_EQ(sPortEinstellung(dir.string()), "");
+}
+
+TEST_F(WindowPortSetting, APortFromTheCommandLineHoldsForTheRunWithAHint) {
+  boKommandozeile = true;
+  OeffneMitWahl();
+  Tippe("/dev/ttyUSB0", Qt::Key_Return);
+  EXPECT_EQ(sPortDatei(), "/dev/ttyUSB0\n");  // saved for the next start
+  EXPECT_TRUE(Widget(form->LabelPortHinweis)->isVisible());
+}
+
+// The demo's in-process box has no ports to choose: the field is off.
+TEST_F(WindowPortSetting, OffWithoutPortsToChoose) {
+  OpenConnected();
+  EXPECT_FALSE(Widget(form->EditPort)->isEnabled());
+}
+
+}  // namespace
