@@ -57,8 +57,9 @@ class TZaehlMaschine : public IJobMaschine {
   }
   double reReferenzPos(int iKoord) const override { return m_.reReferenzPos(iKoord); }
 
-  // Carries out one step and returns its box time, s.
-  double reSchritt(const TPunkt& areZiel, uint8_t byCode) {
+  // Carries out one step and returns its box time, s. reVorschub: a G-code
+  // cut's feed, mm/s (0: none), which caps the working speeds as on the box.
+  double reSchritt(const TPunkt& areZiel, uint8_t byCode, double reVorschub) {
     if (byCode == cNoEditSpindelToggle) return Schalte(iSpindel_);
     if (byCode == cNoEditKuehlToggle) return Schalte(iKuehl_);
     if (byCode == cNoEditWarte) {
@@ -78,7 +79,8 @@ class TZaehlMaschine : public IJobMaschine {
       TFahrtPlan spiel;
       if (boSchritteVon(dSpiel, m_.areMotorParameter, OhneTakt(), spiel.aloSchritte)) {
         spiel.byFahrtInKoord = FahrtReihenfolge(spiel.aloSchritte);
-        if (boPlaneZeiten(dSpiel, byZeitCode(byCode), true, m_.areMotorParameter, spiel)) re += reBoxZeit(spiel);
+        if (boPlaneZeiten(dSpiel, byZeitCode(byCode), true, m_.areMotorParameter, spiel, reVorschub))
+          re += reBoxZeit(spiel);
         for (int i = 0; i < cMotorZahl; ++i) {
           alo_[i] += spiel.aloSchritte[i];
           if (spiel.aloSchritte[i] != 0) aboAnschlag_[i] = spiel.aloSchritte[i] > 0;
@@ -88,7 +90,7 @@ class TZaehlMaschine : public IJobMaschine {
       d = RelativZiel(rPosition(), areZiel, byCode);
       if (!boPlane(d, byCode, plan)) return re;
     }
-    if (!boPlaneZeiten(d, byZeitCode(byCode), false, m_.areMotorParameter, plan)) return re;
+    if (!boPlaneZeiten(d, byZeitCode(byCode), false, m_.areMotorParameter, plan, reVorschub)) return re;
     for (int i = 0; i < cMotorZahl; ++i) alo_[i] += plan.aloSchritte[i];
     return re + reBoxZeit(plan);
   }
@@ -181,8 +183,9 @@ TJobVorhersage JobVorhersage(const TFraesprogramm& oJetzt, TMachine& m, IJobHost
   p.UebernimmZustand(oJetzt);
   TJobVorhersage v;
   // The steps on a tool line are the tool change's: carried out, not timed.
+  // The feed of the step the interpreter handed out last (the first one: oJetzt's).
   auto Schritt = [&](const TPunkt& areZiel, TBewegart iArt) {
-    const double re = maschine.reSchritt(areZiel, byTempoFuerSchritt(iArt));
+    const double re = maschine.reSchritt(areZiel, byTempoFuerSchritt(iArt), p.reVorschub());
     if (!p.boWerkzeugZeile()) v.reSekunden += re;
   };
   if (erster && erster->iArt != cfertig) Schritt(erster->areZiel, erster->iArt);

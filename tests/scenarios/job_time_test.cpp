@@ -46,7 +46,9 @@ class JobZeit : public WeckBank {
   }
   // Runs the loaded job from Start to its end and checks the prediction made
   // at Start against the counted job time: within 0.5 %, nothing left at the end.
-  void PruefeJob(const char* sName, size_t iZeilen, int iWechsel) {
+  // sEndZeile: the line shown at the end (a plotter job wraps to its first;
+  // a G-code job stays on its last).
+  void PruefeJob(const char* sName, size_t iZeilen, int iWechsel, const char* sEndZeile = "Zeile 1") {
     ASSERT_TRUE(form->ButtonStart.Enabled()) << sName;
     wake->SetzeLeseWartet(false);  // the in-process box answers reads at once
     form->ButtonStart.Click();
@@ -63,7 +65,7 @@ class JobZeit : public WeckBank {
     EXPECT_DOUBLE_EQ(form->reJobRest(), 0) << sName;
     const std::string sZeit = form->LabelJobZeit.Caption();
     EXPECT_EQ(sZeit.substr(sZeit.find('|')), "| Rest 0:00:00") << sName;
-    EXPECT_EQ(form->LabelJobZeile.Caption(), "Zeile 1") << sName;  // the job stands at its start again
+    EXPECT_EQ(form->LabelJobZeile.Caption(), sEndZeile) << sName;
   }
 };
 
@@ -96,6 +98,20 @@ TEST_F(JobZeit, LongEngravingPredictedAsCounted) {
   const auto asZeilen = Gravur(10000);
   LadeJob(asZeilen, "gravur.plt");
   PruefeJob("gravur10000.plt", asZeilen.size(), 0);
+}
+
+// The demo's G-code job: its cuts run at the file's feeds (F120, F300: 2 and
+// 5 mm/s), below the milling speeds set here; one tool prompt.
+TEST_F(JobZeit, GcodeJobPredictedWithItsFeeds) {
+  einstellung.sRepeat = "1";
+  StarteMitWecker();
+  M().areMotorParameter[0][cEditVarbeit] = M().areMotorParameter[1][cEditVarbeit] = 10;
+  M().areMotorParameter[2][cEditVarbeit] = 5;
+  dialogs.iDefaultAnswer = TModalResult::mrYes;
+  const auto asZeilen = DemoJob("demo_fraesen.ngc");
+  ASSERT_GT(asZeilen.size(), 10u);
+  LadeJob(asZeilen, "demo_fraesen.ngc");
+  PruefeJob("demo_fraesen.ngc", asZeilen.size(), 1, "Zeile 34");  // M30
 }
 
 // A pause stops the job's clock; Start predicts the rest again from the
