@@ -35,12 +35,34 @@ std::vector<std::string> OutsideTheirParent(TForm1& f) {
   return a;
 }
 
+// Controls placed straight on the settings tab that cover one another (the
+// groups and buttons beside each other in its columns). Groups count also
+// while hidden (some show only with a box connected); buttons of the other
+// editions, which share places, do not.
+std::vector<std::string> OverlappingOnTheSettingsTab(TForm1& f) {
+  std::vector<TControl*> a;
+  for (TControl* c : f.Steuerelemente())
+    if (c->Parent() == &f.TabSheet2 && (c->Visible() || dynamic_cast<TGroupBox*>(c))) a.push_back(c);
+  std::vector<std::string> aBefund;
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (size_t k = i + 1; k < a.size(); ++k) {
+      const TControl& p = *a[i];
+      const TControl& q = *a[k];
+      if (p.Left() < q.Left() + q.Width() && q.Left() < p.Left() + p.Width() && p.Top() < q.Top() + q.Height() &&
+          q.Top() < p.Top() + p.Height())
+        aBefund.push_back(p.Name + " / " + q.Name);
+    }
+  }
+  return aBefund;
+}
+
 TEST_F(WindowLayout, EveryControlHasAPlaceInEachEdition) {
   for (TEdition e : {TEdition::VierAchsen, TEdition::Standard, TEdition::Frueher}) {
     SetEdition(e);
     Open();
     EXPECT_EQ(UnplatzierteSteuerelemente(*form), std::vector<std::string>{}) << static_cast<int>(e);
     EXPECT_EQ(OutsideTheirParent(*form), std::vector<std::string>{}) << static_cast<int>(e);
+    EXPECT_EQ(OverlappingOnTheSettingsTab(*form), std::vector<std::string>{}) << static_cast<int>(e);
     EXPECT_EQ(window->Widget()->size(), QSize(ciFensterBreite, ciFensterHoehe));
     EXPECT_EQ(window->Widget()->windowTitle(), "Vellomat USB");
     // Two picture tabs, or one in the earlier edition, which starts on the settings tab.
