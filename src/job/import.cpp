@@ -43,15 +43,21 @@ std::string_view Ohne(std::string_view z) {
   return z;
 }
 
-bool boIstExcellon(std::string_view sText) {
-  bool bo = false;
-  JedeZeile(sText, [&](std::string_view z) {
-    z = Ohne(z);
-    bo = z == "%" || z == "M48";
-    return !bo;
-  });
-  return bo;
+// A line that is s, with nothing after it but the spaces, tabs and CR that
+// Ohne() takes away.
+bool boZeileIst(std::string_view sText, std::string_view s) {
+  for (size_t i = sText.find(s); i != std::string_view::npos; i = sText.find(s, i + 1)) {
+    if (i != 0 && sText[i - 1] != '\n') continue;
+    size_t e = i + s.size();
+    while (e < sText.size() && (sText[e] == '\r' || sText[e] == ' ' || sText[e] == '\t')) ++e;
+    if (e == sText.size() || sText[e] == '\n') return true;
+  }
+  return false;
 }
+
+// A line "%" or "M48" anywhere. Found by the library's search for the text
+// rather than line by line: an HPGL file, which has neither, is read at memory speed.
+bool boIstExcellon(std::string_view sText) { return boZeileIst(sText, "%") || boZeileIst(sText, "M48"); }
 
 // A drill line the line reader misreads: decimals, a missing axis, or a tool
 // number that is not two digits.

@@ -67,28 +67,58 @@ enum class TLesen { keine, ok, zuGross };
 
 // One coordinate after its letter, in the file's unit (inch or mm).
 TLesen LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& wert) {
-  size_t e = i;
-  if (e < z.size() && (z[e] == '-' || z[e] == '+')) ++e;
-  while (e < z.size() && ((z[e] >= '0' && z[e] <= '9') || z[e] == '.')) ++e;
-  std::string_view zahl = z.substr(i, e - i);
-  i = e;
-  if (zahl.empty()) return TLesen::keine;
-  const bool boMinus = zahl[0] == '-';
-  if (zahl[0] == '-' || zahl[0] == '+') zahl.remove_prefix(1);
-  if (zahl.find('.') != std::string_view::npos) {
-    const auto r = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
-    if (r.ec == std::errc::result_out_of_range) return TLesen::zuGross;
-    if (r.ec != std::errc()) return TLesen::keine;
+  // Powers of ten that a double holds exactly, so that n / 10^k rounds once.
+  static constexpr double areZehnHoch[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr uint64_t aiZehnHoch[] = {1,
+                                            10,
+                                            100,
+                                            1000,
+                                            10000,
+                                            100000,
+                                            1000000,
+                                            10000000,
+                                            100000000,
+                                            1000000000,
+                                            10000000000,
+                                            100000000000,
+                                            1000000000000,
+                                            10000000000000,
+                                            100000000000000,
+                                            1000000000000000};
+  const char* const ende = z.data() + z.size();
+  const char* a = z.data() + i;
+  const bool boMinus = a < ende && *a == '-';
+  if (a < ende && (*a == '-' || *a == '+')) ++a;
+  uint64_t n = 0;
+  const char* e = LiesZiffern(a, ende, n);
+  const bool boPunkt = e < ende && *e == '.';
+  if (boPunkt) {
+    // "12.345": 12345 / 10^3, exact while the digits fit a double (15 of them).
+    uint64_t iBruch = 0;
+    const char* const b = e + 1;
+    e = LiesZiffern(b, ende, iBruch);
+    const long iStellen = (b - 1 - a) + (e - b);
+    const bool boEinfach = (e == ende || *e != '.') && iStellen > 0 && iStellen <= 15;
+    while (e < ende && ((*e >= '0' && *e <= '9') || *e == '.')) ++e;
+    i = static_cast<size_t>(e - z.data());
+    if (boEinfach) {
+      wert = static_cast<double>(n * aiZehnHoch[e - b] + iBruch) / areZehnHoch[e - b];
+    } else {
+      const auto r = LiesDezimal(a, e, wert);
+      if (r.ec == std::errc::result_out_of_range) return TLesen::zuGross;
+      if (r.ec != std::errc()) return TLesen::keine;
+    }
   } else {
-    if (zahl.empty()) return TLesen::keine;
-    if (zahl.size() > 18) return TLesen::zuGross;
-    long long n = 0;
-    const auto r = std::from_chars(zahl.data(), zahl.data() + zahl.size(), n);
-    if (r.ec != std::errc()) return TLesen::keine;
+    i = static_cast<size_t>(e - z.data());
+    if (e == a) return TLesen::keine;
+    if (e - a > 18) return TLesen::zuGross;
     // Leading zeros kept means trailing zeros dropped: the digits fill from the left.
     int iStellen = f.iNachkomma;
-    if (f.iNullen == TNullen::fuehrend) iStellen -= f.iVorkomma + f.iNachkomma - static_cast<int>(zahl.size());
-    wert = static_cast<double>(n) / std::pow(10.0, iStellen);
+    if (f.iNullen == TNullen::fuehrend) iStellen -= f.iVorkomma + f.iNachkomma - static_cast<int>(e - a);
+    const double reTeiler =
+        iStellen >= 0 && iStellen < static_cast<int>(std::size(areZehnHoch)) ? areZehnHoch[iStellen] : std::pow(10.0, iStellen);
+    wert = static_cast<double>(n) / reTeiler;
   }
   if (boMinus) wert = -wert;
   return std::isfinite(wert) ? TLesen::ok : TLesen::zuGross;
@@ -110,12 +140,15 @@ class TExcellonWandler {
   TImportErgebnis erg_;
   TFormat f_;
   std::vector<std::string> asWerkzeuge_;  // table lines, written after "%"
+  // The body in order: holes, and the lines of asTexte_. A hole is three
+  // numbers, so that a file of a million holes takes 24 MB here.
   struct TKoerperZeile {
-    std::string sText;  // empty for a hole
     double xMm = 0, yMm = 0;
-    int iZeile = 0;  // 0-based source line
+    int iZeile = 0;  // 0-based source line of a hole
+    int iText = -1;  // a line of asTexte_ instead
   };
-  std::vector<TKoerperZeile> asKoerper_;
+  std::vector<TKoerperZeile> aKoerper_;
+  std::vector<std::string> asTexte_;
   double x_ = 0, y_ = 0;
   bool boEnde_ = false;
   bool boZollGanz_ = true;  // every inch coordinate is a whole thousandth
@@ -129,6 +162,10 @@ class TExcellonWandler {
   bool boFraesUnten_ = false;
   bool boSchlitzOffen_ = false;  // a routed slot (M15 ...) has its first cut: counted once
 
+  void Text(std::string s) {
+    aKoerper_.push_back({0, 0, 0, static_cast<int>(asTexte_.size())});
+    asTexte_.push_back(std::move(s));
+  }
   void Kopf(std::string_view z);
   void Koerper(std::string_view z);
   void Werkzeug(std::string_view z, bool boImKopf);
@@ -149,7 +186,7 @@ void TExcellonWandler::Werkzeug(std::string_view z, bool boImKopf) {
   while (i < z.size() && z[i] >= '0' && z[i] <= '9' && n < 1000) n = n * 10 + (z[i++] - '0');
   if (i == 1) return;
   if (n > 99) {
-    asKoerper_.push_back({"; T" + std::to_string(n) + ": Werkzeugnummer über 99 / tool number above 99"});
+    Text("; T" + std::to_string(n) + ": Werkzeugnummer über 99 / tool number above 99");
     return;
   }
   const std::string nr = (n < 10 ? "0" : "") + std::to_string(n);
@@ -165,7 +202,7 @@ void TExcellonWandler::Werkzeug(std::string_view z, bool boImKopf) {
   }
   if (!boImKopf) {
     iWerkzeug_ = n;
-    if (n != 0) asKoerper_.push_back({std::string("T") + nr});
+    if (n != 0) Text(std::string("T") + nr);
   }
 }
 
@@ -174,8 +211,16 @@ void TExcellonWandler::Kopf(std::string_view z) {
   LeseKopfzeile(z, f_);
 }
 
+// std::llround for the checked range, without its library call: the fraction
+// x - trunc(x) of a double below 2^52 is exact, halves go away from zero.
+long long iRundeWeg(double x) {
+  const auto t = static_cast<long long>(x);
+  const double r = x - static_cast<double>(t);
+  return t + (r >= 0.5) - (r <= -0.5);
+}
+
 long long TExcellonWandler::Tausendstel(double mm, double& reVerschiebungMm) const {
-  const long long n = std::llround(boMetrischAus() ? mm * 1000 : mm / cMmProZoll * 1000);
+  const long long n = iRundeWeg(boMetrischAus() ? mm * 1000 : mm / cMmProZoll * 1000);
   reVerschiebungMm = std::fabs((boMetrischAus() ? n / 1000.0 : n * cMmProZoll / 1000) - mm);
   return n;
 }
@@ -198,10 +243,10 @@ bool TExcellonWandler::boLiesPunkt(std::string_view z, size_t& i, double& x, dou
 
 void TExcellonWandler::Loch(double x, double y) {
   // The output unit is decided at the end, when every hole is known.
-  asKoerper_.push_back({"", x * reMm(), y * reMm(), iZeile_});
+  aKoerper_.push_back({x * reMm(), y * reMm(), iZeile_});
   if (!f_.boMetrisch) {
     const double tx = x * 1000, ty = y * 1000;
-    if (std::fabs(tx - std::nearbyint(tx)) > 1e-6 || std::fabs(ty - std::nearbyint(ty)) > 1e-6) boZollGanz_ = false;
+    if (std::fabs(tx - Rund(tx)) > 1e-6 || std::fabs(ty - Rund(ty)) > 1e-6) boZollGanz_ = false;
   }
 }
 
@@ -214,8 +259,8 @@ void TExcellonWandler::Schlitz(double x0, double y0, double x1, double y1, bool 
   const double d = iWerkzeug_ >= 0 ? areDurchmesser_[iWerkzeug_] : 0;
   if (!(d > 0)) {
     ++erg_.iSchlitzeOhneDurchmesser;
-    asKoerper_.push_back({"; Langloch nicht gebohrt, Werkzeug ohne Durchmesser / slot not drilled, tool without "
-                          "diameter"});
+    Text("; Langloch nicht gebohrt, Werkzeug ohne Durchmesser / slot not drilled, tool without "
+                          "diameter");
     return;
   }
   const double reLaenge = std::hypot(x1 - x0, y1 - y0) * reMm();
@@ -226,7 +271,7 @@ void TExcellonWandler::Schlitz(double x0, double y0, double x1, double y1, bool 
   const int iErstes = boFortsetzung ? 1 : 0;
   if (!boFortsetzung) ++erg_.iSchlitze;
   erg_.iSchlitzLoecher += iSchritte + 1 - iErstes;
-  asKoerper_.push_back({"; Langloch / slot: " + std::to_string(iSchritte + 1 - iErstes) + " Bohrungen / holes"});
+  Text("; Langloch / slot: " + std::to_string(iSchritte + 1 - iErstes) + " Bohrungen / holes");
   for (int k = iErstes; k <= iSchritte; ++k) {
     const double t = iSchritte == 0 ? 0 : static_cast<double>(k) / iSchritte;
     Loch(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
@@ -248,7 +293,7 @@ void TExcellonWandler::Bohrung(std::string_view z) {
     return;
   }
   if (i < z.size()) {
-    asKoerper_.push_back({"; " + std::string(z) + ": nicht gebohrt / not drilled"});
+    Text("; " + std::string(z) + ": nicht gebohrt / not drilled");
     erg_.Unbekannt(z.substr(i, 3));
     return;
   }
@@ -274,7 +319,7 @@ void TExcellonWandler::GBefehl(std::string_view z) {
     return;
   }
   if (n == 2 || n == 3) {
-    asKoerper_.push_back({"; " + std::string(z) + ": nicht gebohrt / not drilled"});
+    Text("; " + std::string(z) + ": nicht gebohrt / not drilled");
     erg_.Unbekannt(z.substr(0, 3));
     return;
   }
@@ -299,7 +344,7 @@ void TExcellonWandler::Koerper(std::string_view z) {
   if (z == "M71" || boBeginnt(z, "METRIC")) { f_.boMetrisch = true; return; }
   if (z == "M72" || boBeginnt(z, "INCH")) { f_.boMetrisch = false; return; }
   if (z == "M30" || z == "M00") { boEnde_ = true; return; }
-  if (z[0] == ';') asKoerper_.push_back({std::string(z)});
+  if (z[0] == ';') Text(std::string(z));
   // G90, M95 and the like select modes the drill cycle has anyway.
 }
 
@@ -319,15 +364,19 @@ TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
   erg_.Zeile("%");
   if (boMetrischAus()) erg_.Zeile("M71");
   for (auto& w : asWerkzeuge_) erg_.Zeile(w);
-  for (const TKoerperZeile& k : asKoerper_) {
+  TZeilenSchreiber aus(erg_);
+  // The line reader's numbers are 32-bit integers.
+  const double reGrenze = boMetrischAus() ? 2147483.647 : 2147483.647 * cMmProZoll;
+  for (const TKoerperZeile& k : aKoerper_) {
     if (erg_.boAbgelehnt()) break;
-    if (erg_.iZeilenZahl() >= cMaxImportZeilen) {
+    if (aus.iZeilenZahl() >= cMaxImportZeilen) {
       erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, k.iZeile);
       break;
     }
-    if (!k.sText.empty()) { erg_.Zeile(k.sText); continue; }
-    // The line reader's numbers are 32-bit integers.
-    const double reGrenze = boMetrischAus() ? 2147483.647 : 2147483.647 * cMmProZoll;
+    if (k.iText >= 0) {
+      aus.Zeile(asTexte_[static_cast<size_t>(k.iText)]);
+      continue;
+    }
     if (!(std::fabs(k.xMm) <= reGrenze && std::fabs(k.yMm) <= reGrenze)) {
       erg_.LehneAb(TImportAblehnung::ZahlZuGross, k.iZeile);
       break;
@@ -335,9 +384,15 @@ TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
     double dx = 0, dy = 0;
     const long long ix = Tausendstel(k.xMm, dx), iy = Tausendstel(k.yMm, dy);
     const double d = std::max(dx, dy);
-    if (d > cRundungOhneNotiz + 1e-9) erg_.Zeile("; gerundet um / rounded by " + Zahl3(d) + " mm");
-    erg_.Zeile("X" + std::to_string(ix) + "Y" + std::to_string(iy));
+    if (d > cRundungOhneNotiz + 1e-9) aus.Zeile("; gerundet um / rounded by " + Zahl3(d) + " mm");
+    char* e = aus.Platz();
+    *e++ = 'X';
+    e = SchreibeZahl(e, ix);
+    *e++ = 'Y';
+    e = SchreibeZahl(e, iy);
+    aus.Fertig(e);
   }
+  aus.Leere();
   if (boEnde_) erg_.Zeile("M30");
   if (erg_.boAbgelehnt()) erg_.sText.clear();
   return std::move(erg_);

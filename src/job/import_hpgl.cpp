@@ -65,15 +65,6 @@ bool boOhneWirkung(uint16_t n) {
   return false;
 }
 
-// nearbyint in the default rounding mode (halves to even), without its library
-// call: adding 2^52 leaves no fraction bits. The sign of a zero may differ,
-// which no caller sees.
-double Rund(double x) {
-  constexpr double c2hoch52 = 4503599627370496.0;
-  if (!(std::fabs(x) < c2hoch52)) return x;  // whole already, or not finite
-  return x >= 0 ? (x + c2hoch52) - c2hoch52 : (x - c2hoch52) + c2hoch52;
-}
-
 class THpglWandler {
  public:
   TImportErgebnis Wandle(std::string_view sText);
@@ -240,9 +231,11 @@ void THpglWandler::Bewegung(const TBefehlHpgl& b) {
   z_.boUnten = boUnten;
   if (b.areZahlen.size() < 2) {
     if (z_.boPolygon || (n != Code("PU") && n != Code("PD"))) return;
-    // A bare PD puts the pen down where it stands.
+    // A bare PD puts the pen down where it stands (mostly the last point written).
     long long x = 0, y = 0;
-    if (boUnten && boRund(z_.pos, x, y) && !(boAusOrtBekannt_ && x == ausX_ && y == ausY_)) GibAus(false, z_.pos);
+    if (boUnten && !(boAusOrtBekannt_ && z_.pos == ausP_) && boRund(z_.pos, x, y) &&
+        !(boAusOrtBekannt_ && x == ausX_ && y == ausY_))
+      GibAus(false, z_.pos);
     GibStiftAus(boUnten);
     return;
   }

@@ -1,6 +1,7 @@
 // Inner parts of the job-file import, shared by the HPGL and Excellon halves.
 #pragma once
 #include <bit>
+#include <cmath>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -82,32 +83,24 @@ class THpglLeser {
 };
 
 // The run of decimal digits at p as an integer (wrapping beyond 19 digits: the
-// caller checks the count); returns the run's end. Eight characters are tested
-// and converted at once where the text has them: a byte is a digit when it
-// XOR 0x30 is below 10; the first that is not ends the run (a carry out of it
-// only spoils the bytes above); the digits, moved to the top with zeros below,
-// are combined in pairs, fours and eights by three multiplications.
+// caller checks the count); returns the run's end.
 inline const char* LiesZiffern(const char* p, const char* ende, uint64_t& v) {
-  static constexpr uint64_t aiZehnHoch[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   v = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    while (ende - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      const uint64_t x = w ^ 0x3030303030303030u;
-      const uint64_t keine = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
-      const int n = keine ? std::countr_zero(keine) >> 3 : 8;
-      if (n == 0) return p;
-      uint64_t y = x << (8 * (8 - n));
-      y = y * 10 + (y >> 8);
-      y = (((y & 0x000000FF000000FFu) * 0x000F424000000064u) + (((y >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >> 32;
-      v = v * aiZehnHoch[n] + static_cast<uint32_t>(y);
-      p += n;
-      if (n < 8) return p;
-    }
+  for (; p < ende; ++p) {
+    const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (d > 9) break;
+    v = v * 10 + d;
   }
-  for (; p < ende && static_cast<unsigned char>(*p - '0') <= 9; ++p) v = v * 10 + static_cast<unsigned>(*p - '0');
   return p;
+}
+
+// nearbyint in the default rounding mode (halves to even), without its library
+// call: adding 2^52 leaves no fraction bits. The sign of a zero may differ,
+// which no caller sees.
+inline double Rund(double x) {
+  constexpr double c2hoch52 = 4503599627370496.0;
+  if (!(std::fabs(x) < c2hoch52)) return x;  // whole already, or not finite
+  return x >= 0 ? (x + c2hoch52) - c2hoch52 : (x - c2hoch52) + c2hoch52;
 }
 
 // v in decimal at p (|v| at most 2^32 - 1, the line form's numbers are 32-bit);

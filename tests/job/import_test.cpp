@@ -337,7 +337,18 @@ INSTANTIATE_TEST_SUITE_P(
         TErkennung{"ExcellonMetricAfterPercent", "%\nM71\nT01\nX1000Y2000\nM30\n", TImportArt::keine},
         TErkennung{"ExcellonHeader", "M48\nMETRIC,TZ\nT1C0.600\n%\nT1\nX12.345Y-6.789\nT0\nM30\n", TImportArt::Excellon},
         TErkennung{"ExcellonModalY", "%\nT01\nX1000Y2000\nY3000\nM30\n", TImportArt::Excellon},
-        TErkennung{"ExcellonOneDigitTool", "%\nT1\nX1000Y2000\nM30\n", TImportArt::Excellon}),
+        TErkennung{"ExcellonOneDigitTool", "%\nT1\nX1000Y2000\nM30\n", TImportArt::Excellon},
+        // A line "%" or "M48" anywhere makes a drill file (read as it is here);
+        // only the spaces, tabs and CR after it are not part of the line.
+        TErkennung{"PercentLineWithBlanks", "PU0,0;PD10,10;\n%  \t\r\n", TImportArt::keine},
+        TErkennung{"PercentAtTheEnd", "PU0,0;PD10,10;\n%", TImportArt::keine},
+        TErkennung{"M48WithBlanks", "PU0,0;PD10,10;\nM48 \r\n", TImportArt::keine},
+        TErkennung{"M48AtTheEnd", "PU0,0;PD10,10;\nM48", TImportArt::keine},
+        TErkennung{"PercentAfterText", "PU0,0;PD10,10;\na%\n", TImportArt::Hpgl},
+        TErkennung{"PercentBeforeText", "PU0,0;PD10,10;\n%a\n", TImportArt::Hpgl},
+        TErkennung{"PercentAfterCarriageReturn", "PU0,0;PD10,10;\nx\r%\n", TImportArt::Hpgl},
+        TErkennung{"M48AfterABlank", "PU0,0;PD10,10;\n M48\n", TImportArt::Hpgl},
+        TErkennung{"M48Longer", "PU0,0;PD10,10;\nM481\nXM48\n", TImportArt::Hpgl}),
     [](const auto& info) { return std::string(info.param.sName); });
 
 TEST(ImportHpgl, ListsSplitIntoOnePointPerLineWithThePenKept) {
