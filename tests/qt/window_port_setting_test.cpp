@@ -6,6 +6,8 @@
 #include <QTabWidget>
 
 #include "platform/port_choice.h"
+#include "platform/serial_linux.h"
+#include "support/boxsim_pty.h"
 #include "window_fixture.h"
 
 namespace {
@@ -112,6 +114,32 @@ TEST_F(WindowPortSetting, APortFromTheCommandLineHoldsForTheRunWithAHint) {
   Tippe("/dev/ttyUSB0", Qt::Key_Return);
   EXPECT_EQ(sPortDatei(), "/dev/ttyUSB0\n");  // saved for the next start
   EXPECT_TRUE(Widget(form->LabelPortHinweis)->isVisible());
+}
+
+// End to end on the serial backend: no box is found by the search (no
+// driver list here); the path of the simulated box's pty typed into the
+// field and confirmed with Enter connects the program to it.
+TEST_F(WindowPortSetting, TheTypedPortOfTheSimulatedBoxConnects) {
+  const std::string sProgramm = std::string(VELLOMAT_BIN_DIR) + "/apps/vellomat-boxsim";
+  if (!std::filesystem::exists(sProgramm)) GTEST_SKIP() << sProgramm << " is not built";
+  TBoxSimProzess boxsim;
+  ASSERT_TRUE(boxsim.boStarte(sProgramm, {"--config", (dir / "config.cfg").string()}));
+  LinuxSerialLink serial("/nonexistent-sys", "/nonexistent-dev");
+  form = std::make_unique<TForm1>(services, serial, dir.string());
+  window = std::make_unique<VellomatWindow>(*form);
+  window->Show();
+  window->Widget()->activateWindow();
+  QApplication::processEvents();
+  window->SplashWidget()->hide();
+  Widget<QTabWidget>(form->PageControl1)->setCurrentWidget(window->WidgetOf(form->TabSheet2));
+  Run(300);
+  EXPECT_FALSE(form->MyMachine->boIsConnect);
+  Tippe(boxsim.Slave().c_str(), Qt::Key_Return);
+  EXPECT_EQ(sPortDatei(), boxsim.Slave() + "\n");
+  EXPECT_TRUE(RunUntil([&] { return form->MyMachine->boIsConnect && form->ButtonR.Enabled(); }, 8000))
+      << form->MyMachine->sStatus();
+  window.reset();
+  form.reset();
 }
 
 // The demo's in-process box has no ports to choose: the field is off.
