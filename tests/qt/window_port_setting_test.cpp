@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "console/link_wake.h"
 #include "platform/port_choice.h"
 #include "platform/serial_linux.h"
 #include "support/boxsim_pty.h"
@@ -12,32 +13,18 @@
 
 namespace {
 
-// The in-process box behind a link whose port can be chosen, like the real one.
-class TWahlLink : public ISerialLink {
+// The in-process box behind a link whose port can be chosen, like the real
+// one (the window's own forwarding link, with the choice recorded).
+class TWahlLink : public TLinkZeuge {
  public:
-  explicit TWahlLink(ISerialLink& l) : l_(l) {}
+  using TLinkZeuge::TLinkZeuge;
   bool boKommandozeile = false;
   std::vector<std::string> asGewaehlt;
-  bool OpenDeviceList() override { return l_.OpenDeviceList(); }
-  void CloseDeviceList() override { l_.CloseDeviceList(); }
-  bool ReadDeviceCount(int32_t& lo) override { return l_.ReadDeviceCount(lo); }
-  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return l_.ReadDevicePath(i, s, n); }
-  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return l_.ReadPortName(d, s, n); }
-  THandle OpenPort(const std::string& s) override { return l_.OpenPort(s); }
-  bool GetCommState(THandle h, TDcb& d) override { return l_.GetCommState(h, d); }
-  bool SetCommState(THandle h, const TDcb& d) override { return l_.SetCommState(h, d); }
-  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return l_.SetCommTimeouts(h, t); }
-  bool ReadFile(THandle h, char* p, size_t n, size_t& got) override { return l_.ReadFile(h, p, n, got); }
-  bool WriteFile(THandle h, const char* p, size_t n, size_t& w) override { return l_.WriteFile(h, p, n, w); }
-  void CloseHandle(THandle h) override { l_.CloseHandle(h); }
   bool CanChoosePort() const override { return true; }
   bool ChoosePort(const std::string& s) override {
     asGewaehlt.push_back(s);
     return !boKommandozeile;
   }
-
- private:
-  ISerialLink& l_;
 };
 
 class WindowPortSetting : public WindowBench {
@@ -45,7 +32,7 @@ class WindowPortSetting : public WindowBench {
   std::unique_ptr<TWahlLink> wahl;
 
   void OeffneMitWahl() {
-    wahl = std::make_unique<TWahlLink>(*link);
+    wahl = std::make_unique<TWahlLink>(*link, clock);
     wahl->boKommandozeile = boKommandozeile;
     form = std::make_unique<TForm1>(services, *wahl, dir.string());
     window = std::make_unique<VellomatWindow>(*form);
