@@ -331,3 +331,29 @@ TEST_F(StartHier, GcodeCycleLineDrillsFromItsHoleAndCancelDrillsNothing) {
     }
   }
 }
+
+// A pause during the lead-in's rapid: Start goes on with the lead-in from its
+// lift (the tool is not asked for again), so the tool still goes down only
+// over the line's start point.
+TEST_F(StartHier, GcodePauseInTheLeadInStartsItAgain) {
+  StarteVerbunden();
+  LadeJob(asGcodeJob, "job.ngc");
+  WaehleZeile(8);
+  dialogs.aMessages.clear();
+  dialogs.iDefaultAnswer = TModalResult::mrYes;
+  form->ButtonStartHier.Click();
+  ASSERT_TRUE(boLaufBis([&] {
+    const TPunkt p = form->MyMachine->rPosition();
+    return box->boFaehrt() && p[2] > 9.9 && p[0] > 3 && p[0] < 12;  // on the way to X15 Y5
+  }));
+  form->ButtonPause.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonStart.Enabled(); }, 20000));
+  const size_t iFragen = dialogs.aMessages.size();
+  form->ButtonStart.Click();
+  const TSpur s = Laufe();
+  ASSERT_TRUE(boJobFertig());
+  EXPECT_EQ(dialogs.aMessages.size(), iFragen);
+  EXPECT_NEAR(s.reXErsterSchnitt, 15.0, 0.05);
+  EXPECT_NEAR(s.reYErsterSchnitt, 5.0, 0.05);
+  EXPECT_NEAR(s.reZMin, -1.0, 0.05);
+}
