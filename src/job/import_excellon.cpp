@@ -349,6 +349,9 @@ void TExcellonWandler::Koerper(std::string_view z) {
 }
 
 TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
+  // Room for a hole in every 8 bytes of the file ("X1Y1" and its break is the
+  // shortest): pages not filled cost no memory, and the holes are never moved.
+  aKoerper_.reserve(sText.size() / 8 + 16);
   bool boImKopf = false;
   JedeZeile(sText, [&](std::string_view roh) {
     const std::string_view z = Ohne(roh);
@@ -361,6 +364,12 @@ TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
     ++iZeile_;
     return !erg_.boAbgelehnt();
   });
+  // The longest hole line, "X-2147483648Y-2147483648", with "\r\n" (the memo
+  // puts its "\r" in later, in place).
+  size_t nPlatz = 64 + aKoerper_.size() * 26;
+  for (const std::string& z : asWerkzeuge_) nPlatz += z.size() + 2;
+  for (const std::string& z : asTexte_) nPlatz += z.size() + 2;
+  erg_.sText.reserve(nPlatz);
   erg_.Zeile("%");
   if (boMetrischAus()) erg_.Zeile("M71");
   for (auto& w : asWerkzeuge_) erg_.Zeile(w);

@@ -162,9 +162,10 @@ void THpglWandler::GibStiftAus(bool boUnten) {
 void THpglWandler::GibAus(bool boUnten, const TPunktHpgl& p) {
   long long x = 0, y = 0;
   if (erg_.boAbgelehnt() || !boRund(p, x, y)) return;
-  if (aus_.iZeilenZahl() >= cMaxImportZeilen) return erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
+  const size_t nZeilen = aus_.iZeilenZahl();
+  if (nZeilen >= cMaxImportZeilen) return erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
   // The same point again (a polygon's start after the move there) is no step.
-  const bool boWieZuletzt = aus_.iZeilenZahl() == iPunktZeile_ && boUnten == boAusUnten_ && x == ausX_ && y == ausY_;
+  const bool boWieZuletzt = nZeilen == iPunktZeile_ && boUnten == boAusUnten_ && x == ausX_ && y == ausY_;
   if (!boWieZuletzt) {
     // "PD-2147483648,-2147483648;" is 26 bytes, well within a line's room.
     char* e = aus_.Platz();
@@ -175,7 +176,7 @@ void THpglWandler::GibAus(bool boUnten, const TPunktHpgl& p) {
     e = SchreibeZahl(e, y);
     *e++ = ';';
     aus_.Fertig(e);
-    iPunktZeile_ = aus_.iZeilenZahl();
+    iPunktZeile_ = nZeilen + 1;
   }
   boHoeheBekannt_ = true;
   boAusUnten_ = boUnten;
@@ -186,7 +187,7 @@ void THpglWandler::GibAus(bool boUnten, const TPunktHpgl& p) {
 
 // A cut from von to nach; the tool is brought to von first when it is not
 // there already (after a curve that left the pen elsewhere, or a lifted pen).
-void THpglWandler::Schnitt(const TPunktHpgl& von, const TPunktHpgl& nach) {
+[[gnu::always_inline]] inline void THpglWandler::Schnitt(const TPunktHpgl& von, const TPunktHpgl& nach) {
   const bool boUnten = boHoeheBekannt_ && boAusUnten_ && boAusOrtBekannt_;
   // Most cuts go on from the point the last line went to: no rounding again.
   if (!(boUnten && von == ausP_)) {
@@ -200,7 +201,7 @@ void THpglWandler::Schnitt(const TPunktHpgl& von, const TPunktHpgl& nach) {
 // The pen goes to p, drawing or not: into the polygon buffer in polygon mode,
 // else a cut, or a move; a move the next cut makes anyway is left out
 // (boSofort false: the return to a circle's centre).
-void THpglWandler::Zug(const TPunktHpgl& p, bool boUnten, bool boSofort) {
+[[gnu::always_inline]] inline void THpglWandler::Zug(const TPunktHpgl& p, bool boUnten, bool boSofort) {
   if (z_.boPolygon) {
     z_.polygon.push_back({p, boUnten});
   } else if (boUnten) {
@@ -491,7 +492,10 @@ void THpglWandler::Befehl(const TBefehlHpgl& b) {
 TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
   // The first line puts the tool at the safety height, so that the line reader's
   // height follows the pen from the start.
-  erg_.sText.reserve(sText.size() + sText.size() / 4);
+  // Twice the file: a coordinate list ("PD1,2,3,4") grows by about 1.75 and
+  // the memo's "\r" breaks go in later in place. Pages not written cost no
+  // memory, while outgrowing the room copies the whole text once more.
+  erg_.sText.reserve(2 * sText.size() + 64);
   GibStiftAus(false);
   THpglLeser leser(sText);
   TBefehlHpgl b;

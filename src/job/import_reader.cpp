@@ -139,7 +139,7 @@ const char* THpglLeser::LiesZahlLang(const char* p, TBefehlHpgl& b) const {
 
 // The parameters up to the next command; a number holds no line break. An
 // integer of up to 18 digits (the common case) is read as it is scanned.
-void THpglLeser::LeseZahlen(TBefehlHpgl& b) {
+[[gnu::always_inline]] inline void THpglLeser::LeseZahlen(TBefehlHpgl& b) {
   const char* const a0 = s_.data();
   const char* const ende = a0 + s_.size();
   const char* p = a0 + i_;
@@ -195,7 +195,9 @@ bool THpglLeser::Naechster(TBefehlHpgl& b, char cLabelEnde) {
     b.boErsterDerZeile = !boZeileHatBefehl_;
     boZeileHatBefehl_ = true;
     i_ += 2;
-    if (b.iCode == Code("LB") || b.iCode == Code("BL") || b.iCode == Code("WD")) {
+    if ((b.iCode >> 8) == 'P' && b.iCode != Code("PE")) {  // the pen and plot commands: the common case
+      LeseZahlen(b);
+    } else if (b.iCode == Code("LB") || b.iCode == Code("BL") || b.iCode == Code("WD")) {
       UeberspringeBis(cLabelEnde);  // the label's text
     } else if (b.iCode == Code("DT")) {
       if (i_ < n && s_[i_] != ';') { b.cTrenner = s_[i_]; Weiter(); }
