@@ -105,13 +105,14 @@ bool boHpglFalsch(std::string_view sText) {
   bool boZeichnung = false, boUnbekannt = false;
   while (leser.Naechster(b, 0x03)) {
     if (b.boEigeneZeile) continue;
-    if (boKurve(b.iCode)) return true;
-    const bool boZ = boZeichnet(b.iCode);
-    boZeichnung = boZeichnung || boZ;
-    if ((b.iCode == Code("SC") || b.iCode == Code("IP") || b.iCode == Code("IR")) && !b.areZahlen.empty())
-      boUnbekannt = true;
-    if (b.iCode == Code("PM") || b.iCode == Code("EP") || b.iCode == Code("PE")) boUnbekannt = true;
-    if (!boZ) continue;
+    if (!boZeichnet(b.iCode)) {  // the pen and plot commands, most of a file, are none of these
+      if (boKurve(b.iCode)) return true;
+      if ((b.iCode == Code("SC") || b.iCode == Code("IP") || b.iCode == Code("IR")) && !b.areZahlen.empty())
+        boUnbekannt = true;
+      if (b.iCode == Code("PM") || b.iCode == Code("EP") || b.iCode == Code("PE")) boUnbekannt = true;
+      continue;
+    }
+    boZeichnung = true;
     if (!b.boErsterDerZeile || b.iSpalte != 0 || b.boKlein || b.iCode == Code("PR") || b.boDezimal ||
         b.areZahlen.size() > 2)
       return true;

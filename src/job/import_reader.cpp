@@ -184,7 +184,9 @@ bool THpglLeser::Naechster(TBefehlHpgl& b, char cLabelEnde) {
       }
       continue;
     }
-    if (i_ == iZeilenStart_ && EigeneZeile(b)) return true;
+    if (i_ == iZeilenStart_ && i_ + 1 < n && boEigenerBefehl(static_cast<uint16_t>((c << 8) | s_[i_ + 1])) &&
+        EigeneZeile(b))
+      return true;
     if (i_ + 1 >= n || !boBuchstabe(s_[i_ + 1])) { ++i_; continue; }
     b.Leere();
     const char c2 = s_[i_ + 1];
