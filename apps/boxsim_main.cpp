@@ -3,6 +3,8 @@
 // one the axes' step counts when it ends ("position X Y Z A").
 //   --log          every byte in both directions, time-stamped, on stderr,
 //                  and when an accepted move will make a switch respond
+//   --moves        every move that ended or was stopped, on stderr as
+//                  "move START END" (us on the box's clock), for throughput
 //   --config FILE  the wiring from the pin lines of a settings file, and the
 //                  reference switches and sensor placed from its axis lines
 //                  (a few millimetres from the start, so homing takes seconds)
@@ -42,6 +44,7 @@ void BeiSignal(int) { boEnde = 1; }
 
 struct TOptionen {
   bool boLog = false;
+  bool boFahrten = false;
   std::string sConfig;
   TBoxStoerung stoerung;
   uint64_t luVerzugMs = 0;
@@ -76,6 +79,7 @@ bool boLiesOptionen(int argc, char** argv, TOptionen& opt) {
     uint64_t lu = 0;
     bool boOk = true;
     if (s == "--log") opt.boLog = true;
+    else if (s == "--moves") opt.boFahrten = true;
     else if (s == "--config" && boWert) opt.sConfig = argv[++i];
     else if (s == "--drop" && boWert) boOk = boZahl(argv[++i], st.luVerliereNtes);
     else if (s == "--drop-rate" && boWert) boOk = boAnteil(argv[++i], st.reVerliereAnteil);
@@ -203,7 +207,7 @@ int main(int argc, char** argv) {
   TOptionen opt;
   if (!boLiesOptionen(argc, argv, opt)) {
     std::fprintf(stderr,
-                 "usage: vellomat-boxsim [--log] [--config FILE] [--drop N] [--drop-rate F] [--damage N]\n"
+                 "usage: vellomat-boxsim [--log] [--moves] [--config FILE] [--drop N] [--drop-rate F] [--damage N]\n"
                  "       [--damage-rate F] [--bits MASK] [--insert-after N --insert TEXT] [--insert-rate F]\n"
                  "       [--delay MS] [--stall AT:FOR] [--seed S]\n");
     return 2;
@@ -220,6 +224,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vellomat-boxsim: no usable travel or steps for axis %s in %s: its switch stays far away\n",
                  sOhne.c_str(), opt.sConfig.c_str());
   box.SetzeStoerung(opt.stoerung);
+  if (opt.boFahrten)
+    box.fnFahrtGelaufen = [](uint64_t luStart, uint64_t luEnde) {
+      std::fprintf(stderr, "move %llu %llu\n", static_cast<unsigned long long>(luStart),
+                   static_cast<unsigned long long>(luEnde));
+    };
   box.SetzeAntwortVerzug(opt.luVerzugMs * 1000);
   TPtyBox pty;
   if (!boOeffnePty(box.Werte().lwBaudRate, pty)) {

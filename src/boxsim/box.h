@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -145,6 +146,9 @@ class TBoxSim {
 
   // --- counters ---
   uint32_t iAngenommen() const { return iAngenommen_; }
+  // Told of every move that ends or is stopped: its start and end (clock
+  // times, us), for throughput figures. Called from inside the box's calls.
+  std::function<void(uint64_t luStart, uint64_t luEnde)> fnFahrtGelaufen;
   uint32_t iAbgelehnt() const { return iAbgelehnt_; }
 
  private:
@@ -173,6 +177,7 @@ class TBoxSim {
   int iRichtung(int iAchse) const;
   bool boSchalterAktiv(int iAchse) const;
   uint64_t luMicrosNachInterrupts(uint64_t luK) const;
+  void MeldeFahrt(uint64_t luEnde) const;
 
   IClock& clock_;
   TBoxVerdrahtung verdrahtung_;

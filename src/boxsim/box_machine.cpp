@@ -13,6 +13,7 @@ void TBoxSim::Nachfuehren() {
     ZaehleSchritte(luK);
     if (luK == luG_) {
       iZustand_ = cRuht;
+      MeldeFahrt(luFahrtEndeMicros());
       Antworte('p', luFahrtEndeMicros());
     }
   }
@@ -68,6 +69,10 @@ uint64_t TBoxSim::luMicrosNachInterrupts(uint64_t luK) const {
 }
 
 uint64_t TBoxSim::luFahrtEndeMicros() const { return luMicrosNachInterrupts(luG_); }
+
+void TBoxSim::MeldeFahrt(uint64_t luEnde) const {
+  if (fnFahrtGelaufen) fnFahrtGelaufen(luStartMicros_, luEnde);
+}
 
 int64_t TBoxSim::loPosition(int iAchse) {
   Nachfuehren();

@@ -91,6 +91,7 @@ void TBoxSim::Stop() {
   }
   // Stepping stops at once; the interrupts not yet run are reported.
   uint64_t luNichtGelaufen = luG_ - luK_;
+  MeldeFahrt(luJetzt_);
   iZustand_ = cKommtZurRuhe;
   luRuheAb_ = luJetzt_ + werte_.luStopRuheMicros;
   Antworte('u', luJetzt_);
@@ -201,6 +202,7 @@ void TBoxSim::Antworte(const std::string& s) {
 
 void TBoxSim::Ausstecken() {
   Nachfuehren();
+  if (iZustand_ == cFaehrt) MeldeFahrt(luJetzt_);
   iZustand_ = cRuht;  // the move ends where it stands, without "p"
   antworten_.clear();
   boLiestFahrt_ = false;

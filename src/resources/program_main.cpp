@@ -35,32 +35,49 @@ int EditionMain(TEdition iEdition, int argc, char** argv) {
   return ZeigeHauptfenster(link, sStart);
 }
 
-int ZeigeHauptfenster(ISerialLink& link, const std::string& sStartVerzeichnis, IClock* pClock) {
+// Members in the order they are built; they go in reverse.
+struct THauptprogramm::TTeile {
   SteadyClock eigeneUhr;
   QtDialogs dialogs;
   QtClipboard clipboard;
   QtSystem system;
   TServices services;
-  services.clock = pClock ? pClock : &eigeneUhr;
-  services.dialogs = &dialogs;
-  services.clipboard = &clipboard;
-  services.system = &system;
+  // The link is watched so that extra Kontakt calls answer the box promptly
+  // (a move's end, a search, the bytes after a stop); the 55 ms timer stays.
+  std::unique_ptr<TLinkZeuge> zeuge;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<VellomatWindow> fenster;
+  std::unique_ptr<TLinkWecker> wecker;
 
-  int iErgebnis = 0;
-  {
-    // The link is watched so that extra Kontakt calls answer the box promptly
-    // (a move's end, a search, the bytes after a stop); the 55 ms timer stays.
-    TLinkZeuge zeuge(link, *services.clock);
-    TForm1 form(services, zeuge, sStartVerzeichnis);
-    VellomatWindow fenster(form);
-    TLinkWecker wecker(*form.MyMachine, zeuge, *services.clock);
-    dialogs.SetParent(fenster.Widget());
-    fenster.BeendeBeiSignalen();
-    fenster.Show();
-    // Closing the window ends the program; the form's destruction saves the position.
-    QApplication::setQuitOnLastWindowClosed(true);
-    iErgebnis = QApplication::exec();
-    dialogs.SetParent(nullptr);
-  }
-  return iErgebnis;
+  ~TTeile() { dialogs.SetParent(nullptr); }
+};
+
+THauptprogramm::THauptprogramm(ISerialLink& link, const std::string& sStartVerzeichnis, IClock* pClock,
+                               IDialogs* pDialogs)
+    : p_(std::make_unique<TTeile>()) {
+  TTeile& t = *p_;
+  t.services.clock = pClock ? pClock : &t.eigeneUhr;
+  t.services.dialogs = pDialogs ? pDialogs : &t.dialogs;
+  t.services.clipboard = &t.clipboard;
+  t.services.system = &t.system;
+  t.zeuge = std::make_unique<TLinkZeuge>(link, *t.services.clock);
+  t.form = std::make_unique<TForm1>(t.services, *t.zeuge, sStartVerzeichnis);
+  t.fenster = std::make_unique<VellomatWindow>(*t.form);
+  t.wecker = std::make_unique<TLinkWecker>(*t.form->MyMachine, *t.zeuge, *t.services.clock);
+  t.dialogs.SetParent(t.fenster->Widget());
+  t.fenster->BeendeBeiSignalen();
+  t.fenster->Show();
+}
+
+THauptprogramm::~THauptprogramm() = default;
+
+TForm1& THauptprogramm::Form() { return *p_->form; }
+VellomatWindow& THauptprogramm::Fenster() { return *p_->fenster; }
+TLinkWecker& THauptprogramm::Wecker() { return *p_->wecker; }
+
+int ZeigeHauptfenster(ISerialLink& link, const std::string& sStartVerzeichnis, IClock* pClock) {
+  THauptprogramm programm(link, sStartVerzeichnis, pClock);
+  // Closing the window ends the program; the form's destruction saves the position.
+  QApplication::setQuitOnLastWindowClosed(true);
+  return QApplication::exec();
 }

@@ -1,4 +1,7 @@
 // The 12 MHz timing model, the stop count and the 16.16 spreading of steps.
+#include <utility>
+#include <vector>
+
 #include "box_test_util.h"
 
 namespace {
@@ -129,6 +132,28 @@ TEST(BoxStepRule, InverseGivesTheFirstInterruptOfEachStep) {
       }
     }
   }
+}
+
+// Throughput figures rest on these: each move is reported once, with the
+// time it stepped: to its planned end, or to the stop, or to the unplug.
+TEST_F(BoxTiming, EachMoveIsReportedWithTheTimeItStepped) {
+  std::vector<std::pair<uint64_t, uint64_t>> a;
+  box.fnFahrtGelaufen = [&](uint64_t luVon, uint64_t luBis) { a.emplace_back(luVon, luBis); };
+  clock.SetMicros(1000);
+  sSende(cBeispiel);
+  clock.SetMicros(2000000);  // long after its end: reported at the end itself
+  EXPECT_EQ(sLies(), "p");
+  sSende(cBeispiel);
+  clock.SetMicros(2100000);
+  sSende("p");
+  clock.SetMicros(3000000);
+  sSende(cBeispiel);
+  clock.SetMicros(3000500);
+  box.Ausstecken();
+  sLies();
+  const std::vector<std::pair<uint64_t, uint64_t>> aSoll{
+      {1000, 1000 + cBeispielEndeMicros}, {2000000, 2100000}, {3000000, 3000500}};
+  EXPECT_EQ(a, aSoll);
 }
 
 }  // namespace
