@@ -33,39 +33,37 @@ std::string MitCrLf(const std::string& s) {
 
 constexpr long ciZielBytes = 30'000'000;
 
-std::string HpglListen() {
-  std::string s = "IN;PU;SP1;";
+// Polylines from a moving start, each of iPunkte points after its first: sStart
+// before the first point, sZug before the others, sEnde after them, a line break
+// after every iProZeile polylines (0: all on one line).
+struct TPolylinien {
+  const char *sKopf, *sStart, *sZug, *sEnde, *sSchluss;
+  int iPunkte, iBereichX, iBereichY, iProZeile;
+};
+
+std::string Polylinien(const TPolylinien& f) {
+  std::string s = f.sKopf;
   for (long i = 0; static_cast<long>(s.size()) < ciZielBytes; ++i) {
-    int x = static_cast<int>((i * 37) % 8000), y = static_cast<int>((i * 91) % 6000);
-    s += "PU";
+    int x = static_cast<int>((i * 37) % f.iBereichX), y = static_cast<int>((i * 91) % f.iBereichY);
+    s += f.sStart;
     Zahl(s, x), s += ',', Zahl(s, y);
-    s += ";PD";
-    for (int k = 0; k < 12; ++k) {
+    s += f.sZug;
+    for (int k = 0; k < f.iPunkte; ++k) {
       x += (k * 7) % 19 - 9, y += (k * 5) % 23 - 11;
       if (k) s += ',';
       Zahl(s, x), s += ',', Zahl(s, y);
     }
-    s += ';';
+    s += f.sEnde;
+    if (f.iProZeile && i % f.iProZeile == f.iProZeile - 1) s += '\n';
   }
-  return s + "PU;SP0;\n";
+  return s + f.sSchluss;
 }
 
+std::string HpglListen() { return Polylinien({"IN;PU;SP1;", "PU", ";PD", ";", "PU;SP0;\n", 12, 8000, 6000, 0}); }
+
 std::string HpglSkaliert() {
-  std::string s = "BP;IN;PS10668;IP0,0,8128,8128;SC0,10000,0,10000;WU1;SP1;PW0.0832;";
-  for (long i = 0; static_cast<long>(s.size()) < ciZielBytes; ++i) {
-    int x = static_cast<int>((i * 37) % 9000), y = static_cast<int>((i * 91) % 9000);
-    s += "PA";
-    Zahl(s, x), s += ',', Zahl(s, y);
-    s += ";PD;PA";
-    for (int k = 0; k < 8; ++k) {
-      x += (k * 7) % 19 - 9, y += (k * 5) % 23 - 11;
-      if (k) s += ',';
-      Zahl(s, x), s += ',', Zahl(s, y);
-    }
-    s += ";PU;";
-    if (i % 64 == 63) s += '\n';
-  }
-  return s + "PA0,0;SP0;PG0;\n";
+  return Polylinien({"BP;IN;PS10668;IP0,0,8128,8128;SC0,10000,0,10000;WU1;SP1;PW0.0832;", "PA", ";PD;PA", ";PU;",
+                     "PA0,0;SP0;PG0;\n", 8, 9000, 9000, 64});
 }
 
 // Three decimals, as "12.045".
