@@ -492,10 +492,11 @@ void THpglWandler::Befehl(const TBefehlHpgl& b) {
 TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
   // The first line puts the tool at the safety height, so that the line reader's
   // height follows the pen from the start.
-  // Twice the file: a coordinate list ("PD1,2,3,4") grows by about 1.75 and
-  // the memo's "\r" breaks go in later in place. Pages not written cost no
-  // memory, while outgrowing the room copies the whole text once more.
-  erg_.sText.reserve(2 * sText.size() + 64);
+  // One and a half times the file: a coordinate list of four-digit numbers
+  // ("PD1234,5678,1240,5690") grows to about 1.3 times, and the memo's "\r"
+  // go in later, in place. Pages not written cost no memory, while outgrowing
+  // the room copies the whole text once more.
+  erg_.sText.reserve(sText.size() + sText.size() / 2 + 64);
   GibStiftAus(false);
   THpglLeser leser(sText);
   TBefehlHpgl b;
