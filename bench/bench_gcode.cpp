@@ -4,6 +4,7 @@
 // preview loop alone once the steps are read. Reported as lines per second.
 #include <benchmark/benchmark.h>
 
+#include "job/gcode.h"
 #include "job_fakes.h"
 
 namespace {
@@ -27,6 +28,24 @@ void BM_LadenUndVorschau(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * iZeilen);
 }
 BENCHMARK(BM_LadenUndVorschau)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+
+// The reader alone: the text into steps, without the interpreter around it.
+void BM_GcodeLesen(benchmark::State& state) {
+  const int iZeilen = static_cast<int>(state.range(0));
+  TextHost host(iZeilen, true);
+  TGcodeGrenzen g;
+  g.areWeg = {1000, 1000, 1000};
+  g.reFraesMax = 1;
+  g.reSicherHoehe = 10;
+  const TZeilenQuelle zeile = [&host](int32_t n) { return host.Line(n); };
+  for (auto _ : state) {
+    const TGcodeJob job = LeseGcode(zeile, iZeilen, g);
+    if (job.aSchritte.size() < static_cast<size_t>(iZeilen)) state.SkipWithError("the job was not read whole");
+    benchmark::DoNotOptimize(job.aSchritte.data());
+  }
+  state.SetItemsProcessed(state.iterations() * iZeilen);
+}
+BENCHMARK(BM_GcodeLesen)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The preview again once the steps are read (a zoom change, the emulation).
 void BM_VorschauGelesen(benchmark::State& state) {

@@ -2,6 +2,8 @@
 // Arcs and drilling cycles are gcode_bahn.cpp.
 #include "job/gcode.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +18,12 @@ constexpr double creEps = 1e-6;  // mm: rounding of the travel check
 // that counts P in ms writes whole numbers like P500), below it in seconds (the
 // hobby dialect: "G4 P2  ( let spindle get to speed )").
 constexpr double creDwellMsAb = 100;
+// The letters a line may hold besides G and M.
+constexpr uint32_t clwGBuchstaben = [] {
+  uint32_t lw = 0;
+  for (const char c : std::string_view("NTFSXYZIJRPQ")) lw |= 1u << (c - 'A');
+  return lw;
+}();
 
 bool boLeer(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 char Gross(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -48,6 +56,17 @@ bool boHatM6(std::string_view s) {
     if (j < s.size() && s[j] == '6' && (j + 1 >= s.size() || s[j + 1] < '0' || s[j + 1] > '9')) return true;
   }
   return false;
+}
+
+// "G90.1" from 'G' and 901 (codes are kept in tenths).
+std::string sCodeText(char c, int32_t iZehntel) {
+  std::string s(1, c);
+  s += std::to_string(iZehntel / 10);
+  if (iZehntel % 10 != 0) {
+    s += '.';
+    s += std::to_string(iZehntel % 10);
+  }
+  return s;
 }
 
 std::string sGrundText(const TGFehlerMeldung& f) {
@@ -134,8 +153,9 @@ TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job)
 }
 
 bool TGLeser::boImWeg(int a, double v) {
-  areMin_[a] = std::fmin(areMin_[a], v);
-  areMax_[a] = std::fmax(areMax_[a], v);
+  // Plain comparisons: every value here is finite, and fmin is a library call.
+  if (v < areMin_[a]) areMin_[a] = v;
+  if (v > areMax_[a]) areMax_[a] = v;
   // The zero lies within the travel, so a job that spans more than the travel
   // (the zero included) cannot fit wherever the zero is.
   return !(g_.areWeg[a] > 0) || areMax_[a] - areMin_[a] <= g_.areWeg[a] + creEps;
@@ -154,7 +174,9 @@ bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchs
     f = {TGGrund::zahl, ""};
     return false;
   }
-  TGSchritt s;
+  // Filled in place: a step built on the stack and copied was read back
+  // in 16 bytes over its smaller stores, which stalled every step.
+  TGSchritt& s = job_.aSchritte.emplace_back();
   s.x = x;
   s.y = y;
   s.z = z;
@@ -164,7 +186,6 @@ bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchs
   s.byAchsen = byAchsen;
   s.byRelais = byRelais_;
   s.boZyklus = boZyklus;
-  job_.aSchritte.push_back(s);
   return true;
 }
 
@@ -182,13 +203,10 @@ bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bo
   if (z_.boNurKommentar()) return true;
   if (!boCodes(f, boEnde)) return false;
   // Only the letters of the dialect; every other one stops the load.
-  for (int k = 0; k < 26; ++k) {
-    if (!z_.boDa[k]) continue;
-    const char c = static_cast<char>('A' + k);
-    if (std::string_view("NTFSXYZIJRPQ").find(c) == std::string_view::npos) {
-      f = {TGGrund::wort, std::string(1, c)};
-      return false;
-    }
+  const uint32_t lwFremd = z_.lwDa & ~clwGBuchstaben;
+  if (lwFremd != 0) {
+    f = {TGGrund::wort, std::string(1, static_cast<char>('A' + std::countr_zero(lwFremd)))};
+    return false;
   }
   return true;
 }
@@ -196,7 +214,7 @@ bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bo
 // Seconds of a dwell word: S always, P by the rule above.
 double TGLeser::reSekunden(char c) const {
   const double re = z_.re(c);
-  if (c == 'P' && !z_.boPunkt[c - 'A'] && re >= creDwellMsAb) return re / 1000;
+  if (c == 'P' && !z_.boMitPunkt(c) && re >= creDwellMsAb) return re / 1000;
   return re;
 }
 
@@ -256,8 +274,7 @@ bool TGLeser::boCodes(TGFehlerMeldung& f, bool& boEnde) {
       case 70: case 80: byRelais_ |= cbyGKuehl; break;
       case 90: byRelais_ &= static_cast<uint8_t>(~cbyGKuehl); break;
       default:
-        f = {TGGrund::wort, "M" + std::to_string(z_.aiM[k] / 10) +
-                                (z_.aiM[k] % 10 ? "." + std::to_string(z_.aiM[k] % 10) : "")};
+        f = {TGGrund::wort, sCodeText('M', z_.aiM[k])};
         if (z_.aiM[k] == 980 || z_.aiM[k] == 990) f = {TGGrund::benannt, ""};
         return false;
     }
@@ -296,7 +313,7 @@ bool TGLeser::boCodes(TGFehlerMeldung& f, bool& boEnde) {
         f = {TGGrund::koordinaten, ""};
         return false;
       default:
-        f = {TGGrund::wort, "G" + std::to_string(g / 10) + (g % 10 ? "." + std::to_string(g % 10) : "")};
+        f = {TGGrund::wort, sCodeText('G', g)};
         return false;
     }
   }
@@ -390,6 +407,8 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
   TGcodeJob job;
   TGLeser leser(grenzen, job);
   TGFehlerMeldung f{TGGrund::unlesbar, ""};
+  // About one step a line; arcs add more, comments fewer.
+  job.aSchritte.reserve(std::min(static_cast<size_t>(std::max(iZeilen, 0)) + 2, ciGcodeMaxSchritte));
   // Every job starts by lifting the tool to the safety height where it stands.
   job.aSchritte.push_back(TGSchritt{0, 0, grenzen.reSicherHoehe, 0, 0, TGArt::Eil, cbyGZ, 0, false});
   for (int32_t n = 0; n < iZeilen; ++n) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_pages.h"
+
 // Line n of the job text (0-based), without its line break.
 using TZeilenQuelle = std::function<std::string_view(int32_t)>;
 
@@ -60,9 +62,10 @@ struct TGRelaisWechsel {
   int32_t iZeile = 0;
   uint8_t byRelais = 0;
 };
+using TGSchritte = std::vector<TGSchritt, TGrosseSeiten<TGSchritt>>;
 
 struct TGcodeJob {
-  std::vector<TGSchritt> aSchritte;
+  TGSchritte aSchritte;
   // Empty when the file is readable; else the one message naming the line.
   std::string sFehler;
   int32_t iFehlerZeile = -1;

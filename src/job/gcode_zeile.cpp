@@ -1,6 +1,7 @@
 // One G-code line into its words. Numbers are read by hand (digits and one
 // point only: no exponents, no "inf"), so that the C locale, which a window
-// library may change, never alters a value.
+// library may change, never alters a value. A job has a million lines and
+// more: a line is read in place, with no allocation and no stream.
 #include "job/gcode_zeile.h"
 
 #include <charconv>
@@ -8,9 +9,103 @@
 
 namespace {
 
+// Powers of ten that a double holds exactly.
+constexpr double cadZehner[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Numbers of up to this many digits are read by the fast path of reZahl.
+constexpr int ciSchnellZiffern = 15;
+
 bool boBuchstabe(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Gross(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool boZiffer(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one point from p on. Up to 15 digits the value is the
+// integer of the digits over a power of ten, both exact in a double, so the
+// division's one rounding gives the nearest double, as from_chars does:
+// "12.345" is 12345 / 1e3. Longer numbers are left to from_chars.
+struct TZahl {
+  const char* pEnde;
+  uint64_t luZiffern = 0;  // the digits as an integer (when boKurz)
+  int iZiffern = 0;
+  int iNachkomma = 0;
+  bool boPunkt = false;
+
+  bool boKurz() const { return iZiffern > 0 && iZiffern <= ciSchnellZiffern; }
+  double re() const { return static_cast<double>(luZiffern) / cadZehner[iNachkomma]; }
+};
+[[gnu::always_inline]] inline TZahl ZahlAb(const char* p, const char* e) {
+  // Whole digits, then the point and the decimals: two tight loops. Past
+  // ciSchnellZiffern digits the integer may wrap; such a number is not boKurz.
+  TZahl z{p};
+  uint64_t lu = 0;
+  const char* q = p;
+  while (q < e && boZiffer(*q)) lu = lu * 10 + static_cast<uint64_t>(*q++ - '0');
+  z.iZiffern = static_cast<int>(q - p);
+  if (q < e && *q == '.') {
+    z.boPunkt = true;
+    const char* const pKomma = ++q;
+    while (q < e && boZiffer(*q)) lu = lu * 10 + static_cast<uint64_t>(*q++ - '0');
+    z.iNachkomma = static_cast<int>(q - pKomma);
+    z.iZiffern += z.iNachkomma;
+  }
+  z.luZiffern = lu;
+  z.pEnde = q;
+  return z;
+}
+
+// A G or M word in tenths (G90.1 is 901); false when it is none.
+bool boCode(double re, int32_t& iCode) {
+  // re is within creGZahlGrenze here, so tenths fit an int32.
+  iCode = static_cast<int32_t>(re * 10 + 0.5);
+  return re >= 0 && std::fabs(re * 10 - iCode) <= 1e-6;
+}
+
+// The usual line, "G1 X12.5 Y-3 F600": letters with plain numbers, blanks
+// between words. Read with pointers and locals only; it gives up (false) on
+// anything else (comments, parameters, brackets, a fault, a number that
+// could reach creGZahlGrenze), and then the full reader below takes the line
+// from its start, so both always agree. Nothing waits for a division here:
+// the range is judged by the count of whole digits, codes by their digits.
+bool boSchlichteZeile(std::string_view s, TGZeile& z) {
+  static_assert(creGZahlGrenze == 1e6, "six whole digits stay below the limit");
+  constexpr int ciGanzeZiffern = 6;
+  const char* p = s.data();
+  const char* const e = p + s.size();
+  uint32_t lwDa = 0, lwPunkt = 0;
+  int iG = 0, iM = 0;
+  for (;;) {
+    while (p < e && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+    if (p == e) break;
+    const char c = Gross(*p++);
+    if (c < 'A' || c > 'Z' || c == 'O') return false;
+    const bool boMinus = p < e && *p == '-';
+    const TZahl zahl = ZahlAb(p + boMinus, e);
+    if (!zahl.boKurz() || zahl.iZiffern - zahl.iNachkomma > ciGanzeZiffern) return false;
+    p = zahl.pEnde;
+    if (c == 'G' || c == 'M') {
+      // "G1" is 10 tenths, "G90.1" 901; finer digits and signs go the long way.
+      if (boMinus || zahl.iNachkomma > 1) return false;
+      const auto iCode = static_cast<int32_t>(zahl.iNachkomma == 0 ? zahl.luZiffern * 10 : zahl.luZiffern);
+      if (c == 'G') {
+        if (iG >= static_cast<int>(z.aiG.size())) return false;
+        z.aiG[iG++] = iCode;
+      } else {
+        if (iM >= static_cast<int>(z.aiM.size())) return false;
+        z.aiM[iM++] = iCode;
+      }
+      continue;
+    }
+    const uint32_t lwBit = 1u << (c - 'A');
+    if (lwDa & lwBit) return false;
+    lwDa |= lwBit;
+    if (zahl.boPunkt) lwPunkt |= lwBit;
+    z.areWert[c - 'A'] = boMinus ? -zahl.re() : zahl.re();
+  }
+  z.iGZahl = iG;
+  z.iMZahl = iM;
+  z.lwDa = lwDa;
+  z.lwPunkt = lwPunkt;
+  return true;
+}
 
 class TLeser {
  public:
@@ -108,7 +203,7 @@ class TLeser {
       return Fehler(TGFehler::benannt);
     }
     if (c == 'O') {
-      z_.sWort = "O";
+      z_.sWort.assign(1, 'O');
       return Fehler(TGFehler::benannt);
     }
     const double re = reWert();
@@ -117,12 +212,11 @@ class TLeser {
       return;
     }
     if (c == 'G' || c == 'M') {
-      const double reZehntel = std::nearbyint(re * 10);
-      if (std::fabs(re * 10 - reZehntel) > 1e-6 || re < 0) {
+      int32_t iCode;
+      if (!boCode(re, iCode)) {
         z_.sWort = std::string(s_.substr(iStart, i_ - iStart));
         return Fehler(TGFehler::wort);
       }
-      const auto iCode = static_cast<int32_t>(reZehntel);
       if (c == 'G') {
         if (z_.iGZahl >= static_cast<int>(z_.aiG.size())) return Fehler(TGFehler::unlesbar);
         z_.aiG[z_.iGZahl++] = iCode;
@@ -132,20 +226,29 @@ class TLeser {
       }
       return;
     }
-    const int k = c - 'A';
-    if (z_.boDa[k]) return Fehler(TGFehler::unlesbar);  // the same letter twice
-    z_.boDa[k] = true;
-    z_.areWert[k] = re;
-    z_.boPunkt[k] = boPunkt_;
+    const uint32_t lwBit = 1u << (c - 'A');
+    if (z_.lwDa & lwBit) return Fehler(TGFehler::unlesbar);  // the same letter twice
+    z_.lwDa |= lwBit;
+    z_.areWert[c - 'A'] = re;
+    if (boPunkt_) z_.lwPunkt |= lwBit;
   }
 
   // A value after a letter or "=": a number, "#n", "[expression]", signed.
   double reWert() {
     Blanks();
-    const double re = reFaktor();
+    double re;
+    if (boZahlFolgt(i_)) {
+      re = reZahl();  // the usual word "X12.5"; no expression to look at
+    } else if (i_ + 1 < s_.size() && s_[i_] == '-' && boZahlFolgt(i_ + 1)) {
+      ++i_;
+      re = -reZahl();
+    } else {
+      re = reFaktor();
+    }
     if (ok() && !(std::fabs(re) <= creGZahlGrenze)) Fehler(TGFehler::zahl);
     return re;
   }
+  bool boZahlFolgt(size_t i) const { return i < s_.size() && (boZiffer(s_[i]) || s_[i] == '.'); }
 
   double reAusdruck() {
     double re = reTerm();
@@ -228,28 +331,25 @@ class TLeser {
   }
 
   double reZahl() {
-    const size_t iStart = i_;
-    bool boPunkt = false;
-    while (i_ < s_.size() && (boZiffer(s_[i_]) || (s_[i_] == '.' && !boPunkt))) {
-      boPunkt = boPunkt || s_[i_] == '.';
-      ++i_;
-    }
-    const std::string_view t = s_.substr(iStart, i_ - iStart);
-    if (t.empty() || t == ".") {
-      Fehler(TGFehler::unlesbar);
+    const char* const pStart = s_.data() + i_;
+    const TZahl z = ZahlAb(pStart, s_.data() + s_.size());
+    i_ += static_cast<size_t>(z.pEnde - pStart);
+    if (z.iZiffern == 0) {
+      Fehler(TGFehler::unlesbar);  // "" or "."
       return 0;
     }
+    boPunkt_ = z.boPunkt;
+    if (z.boKurz()) return z.re();
     double re = 0;
-    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), re, std::chars_format::fixed);
+    const auto [p, ec] = std::from_chars(pStart, z.pEnde, re, std::chars_format::fixed);
     if (ec == std::errc::result_out_of_range) {
       Fehler(TGFehler::zahl);
       return 0;
     }
-    if (ec != std::errc() || p != t.data() + t.size()) {
+    if (ec != std::errc() || p != z.pEnde) {
       Fehler(TGFehler::unlesbar);
       return 0;
     }
-    boPunkt_ = boPunkt;
     return re;
   }
 
@@ -260,17 +360,21 @@ class TLeser {
 
 }  // namespace
 
-bool TGZeile::boNurKommentar() const {
-  if (iGZahl > 0 || iMZahl > 0) return false;
-  for (bool bo : boDa)
-    if (bo) return false;
-  return true;
-}
+bool TGZeile::boNurKommentar() const { return iGZahl == 0 && iMZahl == 0 && lwDa == 0; }
 
 void LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z) {
+  z.sKommentar.clear();
+  z.iFehler = TGFehler::keiner;
+  z.sWort.clear();
+  if (boSchlichteZeile(s, z)) return;
+  LeseGZeileVoll(s, aParameter, z);
+}
+
+void LeseGZeileVoll(std::string_view s, std::vector<double>& aParameter, TGZeile& z) {
   z.iGZahl = 0;
   z.iMZahl = 0;
-  z.boDa.fill(false);
+  z.lwDa = 0;
+  z.lwPunkt = 0;
   z.sKommentar.clear();
   z.iFehler = TGFehler::keiner;
   z.sWort.clear();

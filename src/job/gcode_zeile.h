@@ -20,15 +20,17 @@ struct TGZeile {
   int iGZahl = 0;
   std::array<int32_t, 6> aiM{};
   int iMZahl = 0;
-  // Every other letter A..Z: given, value, written with a decimal point.
+  // Every other letter A..Z: value; bit k of lwDa: given, of lwPunkt: written
+  // with a decimal point (or computed).
   std::array<double, 26> areWert{};
-  std::array<bool, 26> boDa{};
-  std::array<bool, 26> boPunkt{};
+  uint32_t lwDa = 0;
+  uint32_t lwPunkt = 0;
   std::string sKommentar;  // the line's comments, joined
   TGFehler iFehler = TGFehler::keiner;
   std::string sWort;       // the word an error names
 
-  bool boHat(char c) const { return boDa[c - 'A']; }
+  bool boHat(char c) const { return (lwDa >> (c - 'A')) & 1; }
+  bool boMitPunkt(char c) const { return (lwPunkt >> (c - 'A')) & 1; }
   double re(char c) const { return areWert[c - 'A']; }
   bool boNurKommentar() const;
 };
@@ -36,3 +38,5 @@ struct TGZeile {
 // Reads line s into z; assignments "#n=value" go into aParameter at once (an
 // unset parameter is NaN). z.iFehler tells why a line cannot be taken.
 void LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z);
+// The same without the fast path for plain lines (the tests compare the two).
+void LeseGZeileVoll(std::string_view s, std::vector<double>& aParameter, TGZeile& z);
