@@ -1,5 +1,7 @@
-// The full preview loop over a generated HPGL job: ResetProgramm(Vorschau), then
-// NextMove until cfertig. Reported as lines per second; run at 100,000 and
+// The interpreter's part of the preview loop over a generated HPGL job:
+// ResetProgramm(Vorschau), then NextMove until cfertig, nothing drawn (the run
+// as the program makes it, drawing both previews, is BM_VorschauLauf in
+// bench_load). Reported as lines per second; run at 100,000 and
 // 1,000,000 lines to show the cost is linear. The job text is held as one string
 // with one 32-bit line start per line, as a memo would hold it.
 #include <benchmark/benchmark.h>

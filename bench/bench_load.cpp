@@ -1,8 +1,8 @@
 // The load of a big job through the open action of the control model (no
 // window): file read, import question, both memos and both full previews, as
 // the shot tool measures it through the window. Also the parts on their own:
-// reading and decoding the file, the import check, the import, and a preview
-// redraw after a zoom change. Files are generated once into the temp folder.
+// reading and decoding the file, the import check, the import, the preview
+// run of a load and a preview redraw after a zoom change. Files are generated once into the temp folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -85,6 +85,19 @@ void BM_ImportPruefung(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
 }
 BENCHMARK(BM_ImportPruefung)->Arg(5000000)->Unit(benchmark::kMillisecond);
+
+// The preview run of a load as the program runs it: the interpreter over the
+// job memo, both previews drawn and the path kept for the toolpath view, in
+// job lines per second.
+void BM_VorschauLauf(benchmark::State& state) {
+  const std::string sDatei = Datei(false, state.range(0));
+  Fenster f;
+  f.dialogs.ChooseOpen(sDatei);
+  f.form.ButtonladeProgramm.Click();
+  for (auto _ : state) f.form.ZeichneBeideVorschauen();
+  state.SetItemsProcessed(state.iterations() * f.form.Memo1.LineCount());
+}
+BENCHMARK(BM_VorschauLauf)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomNeuZeichnen(benchmark::State& state) {
   const std::string sDatei = Datei(false, state.range(0));

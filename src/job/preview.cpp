@@ -8,7 +8,6 @@ const std::vector<std::string> asZoomStufen = {"500%", "200%", "150%", "100%", "
 
 namespace {
 constexpr double areZoomFaktor[] = {5.0, 2.0, 1.5, 1.0, 0.5, 0.25, 0.1};
-constexpr int ciRandUnten = 5;   // X 0 Y 0 lies 5 pixels above the bottom edge
 constexpr int ciRahmen = 8;      // the inner view leaves 4 pixels on each side
 
 // Rounding as the window library's Round: to nearest, halves to even.
@@ -18,12 +17,6 @@ int iRunde(double re) { return static_cast<int>(std::nearbyint(re)); }
 double reZoomFaktor(int iItemIndex) {
   if (iItemIndex < 0 || iItemIndex >= static_cast<int>(std::size(areZoomFaktor))) return 1.0;
   return areZoomFaktor[iItemIndex];
-}
-
-TPoint VorschauPixel(double reX, double reY, double reScale, int iHoehe) {
-  // Far-away points are clamped well outside the bitmap; the canvas clips them.
-  auto clamp = [](double re) { return std::fmax(-1e8, std::fmin(1e8, re)); };
-  return TPoint{iRunde(clamp(reX * reScale)), iHoehe - iRunde(clamp(reY * reScale)) - ciRandUnten};
 }
 
 bool boVorschauMass(int iW, int iH, double reXWeg, double reYWeg, TVorschauMass& mass) {

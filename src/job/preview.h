@@ -19,7 +19,24 @@ double reZoomFaktor(int iItemIndex);
 
 // A point (X, Y) in mm to its pixel: column round(X * scale), row
 // h - round(Y * scale) - 5, so X 0 Y 0 sits 5 pixels above the bottom edge.
-TPoint VorschauPixel(double reX, double reY, double reScale, int iHoehe);
+// Inline: a preview computes it for every point of a job.
+constexpr int ciVorschauRandUnten = 5;
+inline int iVorschauRunde(double re) {
+  // Far-away points are clamped well outside the bitmap (the canvas clips
+  // them); NaN goes to the upper bound. Then rounded as the window library's
+  // Round, to nearest with halves to even: adding and taking away 1.5 * 2^52
+  // leaves the integer nearest in the current (nearest) rounding mode, exactly
+  // as nearbyint, for any |re| below 2^51, without a library call.
+  re = re < 1e8 ? re : 1e8;
+  re = re > -1e8 ? re : -1e8;
+  constexpr double creRunden = 6755399441055744.0;
+  // (Floating-point sums are not reassociated without fast-math, so the two
+  // steps stay.)
+  return static_cast<int>((re + creRunden) - creRunden);
+}
+inline TPoint VorschauPixel(double reX, double reY, double reScale, int iHoehe) {
+  return TPoint{iVorschauRunde(reX * reScale), iHoehe - iVorschauRunde(reY * reScale) - ciVorschauRandUnten};
+}
 
 // Size of the inner view for an outer panel W x H and travels xt, yt (mm): the
 // view keeps the travel's proportions and leaves 4 pixels at each side of the

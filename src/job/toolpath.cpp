@@ -11,12 +11,14 @@ void TWerkzeugbahn::NeuePlanung(size_t iErwartetePunkte) {
   aPunkte_.clear();
   aArten_.clear();
   aLoecher_.clear();
+  aStuecke_.clear();
   boPlanFertig_ = false;
   ++iPlanZaehler_;
   // Reserved at the expected size, so that a big job's path is allocated once
   // rather than grown by doubling (which would hold 1.5 times it meanwhile).
   aPunkte_.reserve(iErwartetePunkte);
   aArten_.reserve(iErwartetePunkte);
+  aStuecke_.reserve(iErwartetePunkte / ciStueck + 1);
   std::fill(std::begin(aDurchmesser_), std::end(aDurchmesser_), 0.0f);
   iWerkzeug_ = -1;
   ++iStand_;
@@ -46,11 +48,23 @@ void TWerkzeugbahn::Plane(TBewegart iArt, const TPunkt& ziel, bool boBohrjob) {
       return;
   }
   const TPunktF p{static_cast<float>(ziel[0]), static_cast<float>(ziel[1])};
+  auto fnDazu = [](TKasten& k, TPunktF q) {
+    k.lu = {std::min(k.lu.x, q.x), std::min(k.lu.y, q.y)};
+    k.ro = {std::max(k.ro.x, q.x), std::max(k.ro.y, q.y)};
+  };
   if (aPunkte_.empty()) {
     lu_ = ro_ = p;
   } else {
-    lu_ = {std::min(lu_.x, p.x), std::min(lu_.y, p.y)};
-    ro_ = {std::max(ro_.x, p.x), std::max(ro_.y, p.y)};
+    TKasten k{lu_, ro_};
+    fnDazu(k, p);
+    lu_ = k.lu;
+    ro_ = k.ro;
+  }
+  if (aPunkte_.size() % ciStueck == 0) {
+    aStuecke_.push_back(TKasten{p, p});
+    if (!aPunkte_.empty()) fnDazu(aStuecke_.back(), aPunkte_.back());
+  } else {
+    fnDazu(aStuecke_.back(), p);
   }
   aPunkte_.push_back(p);
   aArten_.push_back(static_cast<uint8_t>(iNeu | (iArt == cFraes ? cVorschauLinie : 0)));

@@ -48,6 +48,14 @@ class TWerkzeugbahn {
     iPlanStand_ = iStand;
   }
   const std::vector<TLoch>& Loecher() const { return aLoecher_; }
+  // The plan in pieces of ciStueck points: piece k holds points k*ciStueck on,
+  // with the box around them and the point before them (where the first line
+  // of the piece starts), so that a view skips a piece outside its picture.
+  static constexpr size_t ciStueck = 256;
+  struct TKasten {
+    TPunktF lu, ro;
+  };
+  const std::vector<TKasten>& Stuecke() const { return aStuecke_; }
   // The plan's extent; false while it has no point.
   bool boAusdehnung(TPunktF& lu, TPunktF& ro) const;
 
@@ -62,6 +70,7 @@ class TWerkzeugbahn {
   // Bytes the path keeps resident.
   size_t HeldBytes() const {
     return aPunkte_.capacity() * sizeof(TPunktF) + aArten_.capacity() + aLoecher_.capacity() * sizeof(TLoch) +
+           aStuecke_.capacity() * sizeof(TKasten) +
            aSchnitt_.capacity() * sizeof(TPunktF) + aSchnittNeu_.capacity() / 8;
   }
   // Counts every change, so that a view repaints only when something is new.
@@ -71,6 +80,7 @@ class TWerkzeugbahn {
   std::vector<TPunktF> aPunkte_;
   std::vector<uint8_t> aArten_;
   std::vector<TLoch> aLoecher_;
+  std::vector<TKasten> aStuecke_;
   bool boPlanFertig_ = false;
   uint32_t iPlanZaehler_ = 0;
   uint32_t iPlanStand_ = 0;

@@ -70,6 +70,14 @@ void TCanvas::LineTo(int x, int y) {
   if (n == 0) return;  // zero length: the end point is excluded, nothing drawn
   const int64_t sMaj = (boXMajor ? dx : dy) < 0 ? -1 : 1;
   const int64_t sMin = (boXMajor ? dy : dx) < 0 ? -1 : 1;
+  if (Pen.Width <= 1 && x0 >= 0 && y0 >= 0 && x0 < iWidth_ && y0 < iHeight_ && x >= 0 && y >= 0 && x < iWidth_ &&
+      y < iHeight_) {
+    // Both ends inside: every pixel of the line is, so it is stepped through
+    // the bitmap without clipping (most preview lines are a few pixels long).
+    DunneLinieInnen(x0, y0, n, m, boXMajor ? sMaj : sMaj * iWidth_, boXMajor ? sMin * iWidth_ : sMin);
+    Drawn();
+    return;
+  }
   const int64_t maj0 = boXMajor ? x0 : y0, min0 = boXMajor ? y0 : x0;
   // Clip along the major axis to the bitmap widened by the nib.
   const int64_t iMargin = std::max(1, Pen.Width);
@@ -89,11 +97,21 @@ void TCanvas::LineTo(int x, int y) {
   }
   // off(i) = floor((2im + n) / 2n), the minor offset rounded half up, stepped
   // incrementally: q and r are its quotient and remainder; each step adds 2m to
-  // r, which passes 2n at most once since m <= n. Only the first point needs
-  // the 128-bit division (i and m may each approach 2^32 for far-away points).
-  const __int128 num0 = static_cast<__int128>(2) * iFirst * m + n;
-  int64_t q = static_cast<int64_t>(num0 / (2 * n));
-  int64_t r = static_cast<int64_t>(num0 % (2 * n));
+  // r, which passes 2n at most once since m <= n. Only a line clipped at its
+  // start needs a division for its first point, in 128 bits when i and m may
+  // each approach 2^32 (far-away points).
+  int64_t q = 0, r = n;
+  if (iFirst > 0) {
+    if (iFirst < (int64_t{1} << 30) && m < (int64_t{1} << 30)) {
+      const int64_t num0 = 2 * iFirst * m + n;
+      q = num0 / (2 * n);
+      r = num0 % (2 * n);
+    } else {
+      const __int128 num0 = static_cast<__int128>(2) * iFirst * m + n;
+      q = static_cast<int64_t>(num0 / (2 * n));
+      r = static_cast<int64_t>(num0 % (2 * n));
+    }
+  }
   const bool boDuenn = Pen.Width <= 1;
   for (int64_t i = iFirst; i <= iLast; ++i) {
     const int64_t a = maj0 + sMaj * i, b = min0 + sMin * q;
@@ -112,4 +130,21 @@ void TCanvas::LineTo(int x, int y) {
     }
   }
   Drawn();
+}
+
+// The same steps as the clipped loop from i = 0 (q 0, r n), as offsets into the
+// pixels: iMaj and iMin are the moves of one step along each axis.
+void TCanvas::DunneLinieInnen(int64_t x0, int64_t y0, int64_t n, int64_t m, int64_t iMaj, int64_t iMin) {
+  TColor* p = aPixels_.data() + y0 * iWidth_ + x0;
+  const TColor c = Pen.Color;
+  const int64_t n2 = 2 * n, m2 = 2 * m;
+  int64_t r = n;
+  for (int64_t i = 0; i < n; ++i) {
+    *p = c;
+    r += m2;
+    // Without a branch: whether the minor step comes is data, not a guess.
+    const bool boNeben = r >= n2;
+    r -= boNeben ? n2 : 0;
+    p += iMaj + (boNeben ? iMin : 0);
+  }
 }

@@ -653,6 +653,7 @@ class TCanvas {
 
  private:
   void Plot(int x, int y);
+  void DunneLinieInnen(int64_t x0, int64_t y0, int64_t n, int64_t m, int64_t iMaj, int64_t iMin);
   void Drawn() {
     if (OnDrawn) OnDrawn();
   }

@@ -4,10 +4,15 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "console/form.h"
+#include "resources/toolpath_raster.h"
 
 namespace {
 constexpr int ciRand = 12;                // pixels around the fitted travel
@@ -16,10 +21,27 @@ constexpr double creMinMassstab = 0.01;   // pixels per mm
 constexpr double creMaxMassstab = 2000;
 constexpr double creMinAbstand = 0.75;    // pixels: closer points of a run are drawn as one
 constexpr int ciPruefMs = 40;             // how often the live position is looked at
+constexpr size_t ciPunkteJeBand = 50000;  // a smaller plan is drawn on the window's thread alone
+constexpr int ciMaxBaender = 4;
 const QColor ccHintergrund(246, 246, 246), ccWeg(255, 255, 255), ccRahmen(150, 150, 150);
 const QColor ccRasterFein(236, 236, 236), ccRasterGrob(212, 212, 212);
 const QColor ccSchnitt(40, 40, 40), ccEilgang(150, 160, 210), ccLoch(30, 90, 160);
 const QColor ccGeschnitten(220, 30, 30), ccWerkzeug(230, 120, 0);
+
+constexpr size_t ciGrosseSeite = size_t{2} << 20;
+
+// A picture of 20 MB or so in huge pages where the system offers them: a line
+// along the columns then steps within a page instead of touching a new 4 KiB
+// page at every pixel.
+QImage GrossesBild(QSize g) {
+  const size_t iZeile = static_cast<size_t>(g.width()) * 4;
+  const size_t iGroesse = (iZeile * g.height() + ciGrosseSeite - 1) / ciGrosseSeite * ciGrosseSeite;
+  void* p = std::aligned_alloc(ciGrosseSeite, iGroesse);
+  if (!p) return QImage(g, QImage::Format_RGB32);
+  ::madvise(p, iGroesse, MADV_HUGEPAGE);
+  return QImage(static_cast<uchar*>(p), g.width(), g.height(), static_cast<qsizetype>(iZeile), QImage::Format_RGB32,
+                [](void* q) { std::free(q); }, p);
+}
 
 // The job's travel in mm, as the settings give it (the program's previews use the same).
 QSizeF Weg(TForm1& f) {
@@ -42,10 +64,6 @@ QPointF ToolpathView::ZuPixel(double reX, double reY) const {
 
 QPointF ToolpathView::ZuMm(QPointF p) const {
   return QPointF((p.x() - ursprung_.x()) / reMassstab_, (ursprung_.y() - p.y()) / reMassstab_);
-}
-
-QPointF ToolpathView::BildPixel(double reX, double reY) const {
-  return QPointF(bildUrsprung_.x() + reX * reBildMassstab_, bildUrsprung_.y() - reY * reBildMassstab_);
 }
 
 QPointF ToolpathView::MarkerPixel() const {
@@ -103,7 +121,8 @@ void ToolpathView::ZeichneBild() {
   ++iZeichnungen_;
   const TWerkzeugbahn& w = f_.Werkzeugbahn;
   iPlanStand_ = w.PlanStand();
-  bild_ = QImage(std::max(1, 3 * width()), std::max(1, 3 * height()), QImage::Format_RGB32);
+  const QSize groesse(std::max(1, 3 * width()), std::max(1, 3 * height()));
+  if (bild_.size() != groesse) bild_ = GrossesBild(groesse);
   reBildMassstab_ = reMassstab_;
   bildUrsprung_ = ursprung_ + QPointF(width(), height());
   bild_.fill(ccHintergrund);
@@ -115,34 +134,37 @@ void ToolpathView::ZeichneBild() {
   Raster(g, QRectF(0, 0, s.width(), s.height()));
   g.setPen(QPen(ccRahmen, 1));
   g.drawRect(rWeg);
-  // The planned path: runs of one kind, points closer than a pixel merged.
+  g.end();
   if (w.boPlanFertig()) {
-    std::vector<QLineF> aSchnitt, aEilgang;
-    const auto& aP = w.Punkte();
-    const auto& aA = w.Arten();
-    QPointF letzter = BildPixel(0, 0);
-    for (size_t i = 0; i < aP.size(); ++i) {
-      const QPointF p = BildPixel(aP[i].x, aP[i].y);
-      const bool boSchnitt = TWerkzeugbahn::Art(aA[i]) == TWerkzeugbahn::cSchnitt;
-      const bool boLetzterGleich = i + 1 < aP.size() && TWerkzeugbahn::Art(aA[i + 1]) == TWerkzeugbahn::Art(aA[i]);
-      if (boLetzterGleich && std::abs(p.x() - letzter.x()) < creMinAbstand && std::abs(p.y() - letzter.y()) < creMinAbstand)
-        continue;
-      (boSchnitt ? aSchnitt : aEilgang).emplace_back(letzter, p);
-      letzter = p;
-    }
-    g.setPen(QPen(ccEilgang, 1, Qt::DashLine));
-    g.drawLines(aEilgang.data(), static_cast<int>(aEilgang.size()));
-    g.setPen(QPen(ccSchnitt, 1));
-    g.drawLines(aSchnitt.data(), static_cast<int>(aSchnitt.size()));
+    // Rapids first, the cuts over them; straight into the picture's pixels,
+    // a big plan in bands on threads of their own.
+    const int iBaender = w.Punkte().size() < ciPunkteJeBand
+                             ? 1
+                             : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, ciMaxBaender);
+    uint32_t* pBits = reinterpret_cast<uint32_t*>(bild_.bits());  // detached here, once
+    auto fnBand = [this, pBits](int iVon, int iBis) {
+      ZeichnePlan(pBits, false, iVon, iBis);
+      ZeichnePlan(pBits, true, iVon, iBis);
+    };
+    std::vector<std::thread> aThreads;
+    const int h = bild_.height();
+    for (int b = 1; b < iBaender; ++b) aThreads.emplace_back(fnBand, h * b / iBaender, h * (b + 1) / iBaender);
+    fnBand(0, h / iBaender);
+    for (std::thread& t : aThreads) t.join();
+    g.begin(&bild_);
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setPen(QPen(ccLoch, 1.2));
+    const auto& aP = w.Punkte();
+    const QRectF rBild(QPointF(0, 0), QSizeF(bild_.size()));
     for (const TWerkzeugbahn::TLoch& l : w.Loecher()) {
       const double r = std::max(2.0, l.reDurchmesser * reBildMassstab_ / 2);
-      g.drawEllipse(BildPixel(aP[l.iPunkt].x, aP[l.iPunkt].y), r, r);
+      const QPointF c = BildPixel(aP[l.iPunkt].x, aP[l.iPunkt].y);
+      if (rBild.adjusted(-r - 2, -r - 2, r + 2, r + 2).contains(c)) g.drawEllipse(c, r, r);
     }
-    g.setRenderHint(QPainter::Antialiasing, false);
+    g.end();
   }
   // The zero point: a small cross of the two axes.
+  g.begin(&bild_);
   const QPointF o = BildPixel(0, 0);
   g.setPen(QPen(QColor(200, 40, 40), 2));
   g.drawLine(o, o + QPointF(24, 0));
@@ -156,17 +178,60 @@ void ToolpathView::ZeichneBild() {
   ZeichneSchnittDazu();
 }
 
+// The planned path's cuts or its rapids (a hole's point is reached by a rapid)
+// in the rows iVon .. iBis-1 of the picture: runs of one kind with points
+// closer than a pixel merged, and pieces of the plan whose box lies outside
+// the band skipped, so that a zoom into a big job steps only what it shows.
+// Each piece starts its dashes afresh and ends on its last point, so a piece
+// is drawn alike whether the pieces before it were skipped or not, and the
+// bands join.
+void ToolpathView::ZeichnePlan(uint32_t* pBits, bool boSchnitte, int iVon, int iBis) const {
+  const TWerkzeugbahn& w = f_.Werkzeugbahn;
+  const auto& aP = w.Punkte();
+  const auto& aA = w.Arten();
+  const auto& aK = w.Stuecke();
+  TBahnRaster raster(pBits, static_cast<int>(bild_.bytesPerLine() / 4), bild_.width(), bild_.height(), iVon, iBis);
+  const TBahnRaster::TStift stift{boSchnitte ? ccSchnitt.rgb() : ccEilgang.rgb(), 1, !boSchnitte};
+  const double reL = -2, reR = bild_.width() + 2, reO = iVon - 2, reU = iBis + 2;
+  QPointF letzter = BildPixel(0, 0);
+  for (size_t k = 0; k < aK.size(); ++k) {
+    const size_t iAnfang = k * TWerkzeugbahn::ciStueck, iEnde = std::min(aP.size(), iAnfang + TWerkzeugbahn::ciStueck);
+    const QPointF lo = BildPixel(aK[k].lu.x, aK[k].ro.y), ru = BildPixel(aK[k].ro.x, aK[k].lu.y);
+    if (ru.x() < reL || lo.x() > reR || ru.y() < reO || lo.y() > reU) {
+      letzter = BildPixel(aP[iEnde - 1].x, aP[iEnde - 1].y);
+      continue;
+    }
+    int iPhase = 0;
+    for (size_t i = iAnfang; i < iEnde; ++i) {
+      const QPointF p = BildPixel(aP[i].x, aP[i].y);
+      const TWerkzeugbahn::TArt iArt = TWerkzeugbahn::Art(aA[i]);
+      const bool boLetzterGleich = i + 1 < iEnde && TWerkzeugbahn::Art(aA[i + 1]) == iArt;
+      if (boLetzterGleich && std::abs(p.x() - letzter.x()) < creMinAbstand &&
+          std::abs(p.y() - letzter.y()) < creMinAbstand)
+        continue;
+      if ((iArt == TWerkzeugbahn::cSchnitt) == boSchnitte)
+        raster.Linie(letzter.x(), letzter.y(), p.x(), p.y(), stift, iPhase);
+      else
+        iPhase = 0;
+      letzter = p;
+    }
+  }
+}
+
 // The cut since the start, red over the plan, from the first point not yet drawn.
 void ToolpathView::ZeichneSchnittDazu() {
   const auto& aS = f_.Werkzeugbahn.Schnitt();
   const auto& aNeu = f_.Werkzeugbahn.SchnittNeu();
   if (iSchnittGezeichnet_ >= aS.size()) return;
-  QPainter g(&bild_);
-  g.setPen(QPen(ccGeschnitten, 2));
-  std::vector<QLineF> a;
-  for (size_t i = std::max<size_t>(iSchnittGezeichnet_, 1); i < aS.size(); ++i)
-    if (!aNeu[i]) a.emplace_back(BildPixel(aS[i - 1].x, aS[i - 1].y), BildPixel(aS[i].x, aS[i].y));
-  g.drawLines(a.data(), static_cast<int>(a.size()));
+  TBahnRaster raster(reinterpret_cast<uint32_t*>(bild_.bits()), static_cast<int>(bild_.bytesPerLine() / 4),
+                     bild_.width(), bild_.height());
+  const TBahnRaster::TStift stift{ccGeschnitten.rgb(), 2, false};
+  int iPhase = 0;
+  for (size_t i = std::max<size_t>(iSchnittGezeichnet_, 1); i < aS.size(); ++i) {
+    if (aNeu[i]) continue;
+    const QPointF a = BildPixel(aS[i - 1].x, aS[i - 1].y), b = BildPixel(aS[i].x, aS[i].y);
+    raster.Linie(a.x(), a.y(), b.x(), b.y(), stift, iPhase);
+  }
   iSchnittGezeichnet_ = aS.size();
 }
 

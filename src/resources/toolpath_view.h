@@ -4,7 +4,9 @@
 // position, the zero point, the machine's travel and a millimetre grid. The
 // wheel zooms about the pointer, dragging pans, a double click fits the travel.
 // The path is drawn once into a picture three times the view's size, so that
-// panning only moves the picture; zooming or a new plan draws it again.
+// panning only moves the picture; zooming or a new plan draws it again, its
+// lines stepped straight into the picture's pixels, the plan's pieces outside
+// the picture skipped.
 #pragma once
 #include <QImage>
 #include <QTimer>
@@ -38,9 +40,12 @@ class ToolpathView : public QWidget {
  private:
   void Pruefe();
   void ZeichneBild();
+  void ZeichnePlan(uint32_t* pBits, bool boSchnitte, int iVon, int iBis) const;
   void ZeichneSchnittDazu();
   void Raster(class QPainter& g, QRectF rMm) const;
-  QPointF BildPixel(double reX, double reY) const;  // in the picture's frame
+  QPointF BildPixel(double reX, double reY) const {  // in the picture's frame
+    return QPointF(bildUrsprung_.x() + reX * reBildMassstab_, bildUrsprung_.y() - reY * reBildMassstab_);
+  }
 
   TForm1& f_;
   double reMassstab_ = 1;

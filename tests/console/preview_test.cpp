@@ -1,6 +1,8 @@
 // Geometry, pens and number formats of the two job previews.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "job/preview.h"
 
 TEST(VorschauMass, FrameOf670x690WithTravel200x100GivesTheCentredView) {
@@ -49,6 +51,18 @@ TEST(VorschauPixel, MapsMillimetresToColumnAndRow) {
   TPoint p = VorschauPixel(1e300, -1e300, reScale, 331);
   EXPECT_GT(p.X, 1000000);
   EXPECT_GT(p.Y, 1000000);
+}
+
+// Halves go to the even pixel, as the library's Round; NaN and the far away
+// are clamped.
+TEST(VorschauPixel, RoundsHalvesToEvenAndClampsTheFarAway) {
+  const struct {
+    double reX;
+    int iSpalte;
+  } aFaelle[] = {{0.5, 0},      {1.5, 2},       {2.5, 2},           {-0.5, 0},          {-1.5, -2},
+                 {2.4999, 2},   {2.5001, 3},    {1e300, 100000000}, {-1e300, -100000000},
+                 {std::numeric_limits<double>::quiet_NaN(), 100000000}};
+  for (const auto& f : aFaelle) EXPECT_EQ(VorschauPixel(f.reX, 0, 1.0, 100).X, f.iSpalte) << f.reX;
 }
 
 TEST(ZoomFaktor, ItemsAndFactors) {

@@ -1,7 +1,8 @@
 // The toolpath view on its tab, driven by real Qt events: the wheel zooms about
 // the pointer, a drag pans without drawing the path again, the tool marker sits
 // at the live position after a jog, holes are circles not joined by lines, and
-// a cut is drawn over the plan.
+// a cut is drawn over the plan, a line through a zoomed-in view is drawn though
+// its ends lie far outside.
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -139,6 +140,41 @@ TEST_F(WindowToolpath, WhatIsCutIsDrawnRedOverThePlan) {
   EXPECT_GT(qRed(c), 180);
   EXPECT_LT(qGreen(c), 80);
   EXPECT_TRUE(boDunkel(b.pixel(v->ZuPixel(50, 10).toPoint())));  // the rest is still the plan
+}
+
+// Zoomed in on the middle of a long line between two far clusters of points:
+// the line is drawn though both its ends and every other point lie outside the
+// picture, also where the line is the first of a piece of the plan (the piece
+// must count the point the line starts from).
+TEST_F(WindowToolpath, AZoomedInViewShowsALineWhoseEndsAreFarOutside) {
+  Open();
+  auto fnJob = [&](int iA) {
+    std::ofstream f(dir / "fern.plt");
+    f << "PU400,400;\n";
+    for (int i = 0; i < iA; ++i) f << "PD" << 400 + i % 2 << ",400;\n";  // around X 10 Y 10
+    for (int i = 0; i < 300; ++i) f << "PD" << 7600 + i % 2 << ",6000;\n";  // around X 190 Y 150
+    f.close();
+    LoadJob("fern.plt");
+    const auto& a = form->Werkzeugbahn.Punkte();
+    size_t iB = 0;
+    while (iB < a.size() && a[iB].x < 100) ++iB;
+    return iB;  // the far end of the long line
+  };
+  const size_t iB0 = fnJob(300);
+  const size_t iB = fnJob(300 + static_cast<int>((TWerkzeugbahn::ciStueck - iB0 % TWerkzeugbahn::ciStueck) %
+                                                 TWerkzeugbahn::ciStueck));
+  ASSERT_EQ(iB % TWerkzeugbahn::ciStueck, 0u);
+  ToolpathView* v = Zeige();
+  for (int i = 0; i < 10; ++i) Rad(v, v->ZuPixel(100, 80), 120);
+  const QPointF m = v->ZuPixel(100, 80);
+  ASSERT_TRUE(v->rect().contains(m.toPoint()));
+  EXPECT_LT(v->ZuPixel(10, 10).x(), -v->width());      // the ends beyond the picture
+  EXPECT_GT(v->ZuPixel(190, 150).x(), 2 * v->width());
+  const QImage b = Bild(v);
+  bool boDunkelDa = false;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) boDunkelDa = boDunkelDa || boDunkel(b.pixel((m + QPointF(dx, dy)).toPoint()));
+  EXPECT_TRUE(boDunkelDa);
 }
 
 }  // namespace
