@@ -20,6 +20,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +38,7 @@
 
 namespace {
 
-constexpr int cLangsteWarteMs = 100;  // poll at least this often
+constexpr uint64_t cLangsteWarteMicros = 100000;  // poll at least this often
 constexpr size_t cPuffer = 256;
 
 volatile sig_atomic_t boEnde = 0;
@@ -144,13 +146,16 @@ void FangeSignale() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-// Milliseconds until the box next acts by itself, at most cLangsteWarteMs.
-int iWarteMs(TBoxSim& box, IClock& clock) {
-  uint64_t luNaechstes = box.luNaechstesEreignis();
-  uint64_t luJetzt = clock.NowMicros();
-  if (luNaechstes == UINT64_MAX) return cLangsteWarteMs;
-  if (luNaechstes <= luJetzt) return 0;
-  return static_cast<int>(std::min<uint64_t>((luNaechstes - luJetzt + 999) / 1000, cLangsteWarteMs));
+// Time until the box next acts by itself, at most cLangsteWarteMicros. To the
+// microsecond: the box sends a move's end report at the interrupt that ends
+// it, and a wait rounded up to whole milliseconds kept every end report up
+// to 1 ms (0.5 ms on average) from the program.
+timespec WarteZeit(TBoxSim& box, IClock& clock) {
+  const uint64_t luNaechstes = box.luNaechstesEreignis();
+  const uint64_t luJetzt = clock.NowMicros();
+  uint64_t lu = cLangsteWarteMicros;
+  if (luNaechstes != UINT64_MAX) lu = luNaechstes <= luJetzt ? 0 : std::min(luNaechstes - luJetzt, lu);
+  return timespec{static_cast<time_t>(lu / 1000000), static_cast<long>(lu % 1000000 * 1000)};
 }
 
 // The master is non-blocking: when the client reads nothing and the pty's
@@ -183,7 +188,8 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, const TOptionen& opt)
       if (boLog) std::fprintf(stderr, "stall for %llu ms\n", static_cast<unsigned long long>(opt.luStillstandMs));
     }
     struct pollfd p {pty.iMaster, POLLIN, 0};
-    int iBereit = poll(&p, 1, iWarteMs(box, clock));
+    const timespec warte = WarteZeit(box, clock);
+    int iBereit = ppoll(&p, 1, &warte, nullptr);
     if (iBereit < 0 && errno != EINTR) return 1;
     if (iBereit > 0 && (p.revents & POLLIN)) {
       ssize_t n = read(pty.iMaster, acPuffer, sizeof acPuffer);  // EAGAIN: nothing after all
@@ -237,6 +243,8 @@ int main(int argc, char** argv) {
   }
   fcntl(pty.iMaster, F_SETFL, fcntl(pty.iMaster, F_GETFL) | O_NONBLOCK);
   FangeSignale();
+  // The kernel may otherwise let a timed wait run up to 50 us long.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   std::printf("%s\n", pty.sSlavePfad.c_str());
   std::fflush(stdout);
   int iErgebnis = iDiene(pty, box, clock, opt);

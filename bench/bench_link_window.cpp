@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -144,9 +145,9 @@ class TEreignisApp : public QApplication {
 };
 
 // Kinds of event a gap is split into.
-enum TGrund { cMalen, cLink, cTimer, cNachgereicht, cAndere, cSchlaf, cGruende };
+enum TGrund { cMalen, cLink, cTimer, cNachgereicht, cAndere, cSchlaf, cLeitung, cGruende };
 constexpr const char* asGrund[cGruende] = {"painting", "port/timerfd notifier", "timers", "posted calls", "other events",
-                                          "asleep or waking"};
+                                          "asleep or waking", "from the write to the box's start"};
 TGrund iGrund(int iArt) {
   switch (iArt) {
     case QEvent::UpdateRequest:
@@ -158,6 +159,47 @@ TGrund iGrund(int iArt) {
   }
 }
 
+// The link as the program gets it, noting when each move command was
+// written: a gap ends there on the program's side; the rest is the way to the
+// box (the pty and the box tool's own wake).
+struct TDrahtZeiten {
+  std::vector<uint64_t> aluBefehl;  // move commands written
+  std::vector<uint64_t> aluEnde;    // reads that brought an end report
+};
+
+class TSchreibUhr : public ISerialLink {
+ public:
+  TSchreibUhr(ISerialLink& link, TDrahtZeiten& z) : link_(link), z_(z) {}
+  bool OpenDeviceList() override { return link_.OpenDeviceList(); }
+  void CloseDeviceList() override { link_.CloseDeviceList(); }
+  bool ReadDeviceCount(int32_t& lo) override { return link_.ReadDeviceCount(lo); }
+  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return link_.ReadDevicePath(i, s, n); }
+  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return link_.ReadPortName(d, s, n); }
+  THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
+  bool GetCommState(THandle h, TDcb& d) override { return link_.GetCommState(h, d); }
+  bool SetCommState(THandle h, const TDcb& d) override { return link_.SetCommState(h, d); }
+  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return link_.SetCommTimeouts(h, t); }
+  bool ReadFile(THandle h, char* p, size_t n, size_t& i) override {
+    const bool bo = link_.ReadFile(h, p, n, i);
+    if (bo && std::string_view(p, i).find('p') != std::string_view::npos) z_.aluEnde.push_back(uhr_.NowMicros());
+    return bo;
+  }
+  bool WriteFile(THandle h, const char* p, size_t n, size_t& i) override {
+    const bool bo = link_.WriteFile(h, p, n, i);
+    if (bo && std::string_view(p, i).find('P') != std::string_view::npos) z_.aluBefehl.push_back(uhr_.NowMicros());
+    return bo;
+  }
+  void CloseHandle(THandle h) override { link_.CloseHandle(h); }
+  void PurgeInput(THandle h) override { link_.PurgeInput(h); }
+  int ReadNotifyFd(THandle h) override { return link_.ReadNotifyFd(h); }
+  bool AccessDenied(std::string& s) override { return link_.AccessDenied(s); }
+
+ private:
+  ISerialLink& link_;
+  TDrahtZeiten& z_;
+  SteadyClock uhr_;
+};
+
 struct TLauf {
   bool boOk = false;
   double reVerhaeltnis = 0;
@@ -168,6 +210,10 @@ struct TLauf {
   size_t iFahrten = 0;
   uint64_t luExtra = 0;     // the waker's extra Kontakt calls
   std::array<double, cGruende> areGrundMs{};  // mean per gap
+  double reBisGelesenMs = 0;        // mean, from a move's end to the read of its report
+  double reGelesenBisBefehlMs = 0;  // from that read to the next command written
+  double reMalenProS = 0;                      // window paints a second
+  double reMalenMs = 0;                        // mean time of one
   std::string sFehler;
 };
 
@@ -180,13 +226,29 @@ double reQuantil(std::vector<double> a, double q) {
 // Each gap between two moves split into the events that overlap it; the
 // rest of it the thread slept or was waking.
 void TeileLuecken(const std::vector<TFahrt>& aAlle, size_t iErste, size_t iLetzte,
-                  const std::vector<TEreignisApp::TEreignis>& aEreignisse, TLauf& l) {
+                  const std::vector<TEreignisApp::TEreignis>& aEreignisse, const TDrahtZeiten& z,
+                  TLauf& l) {
+  const std::vector<uint64_t>& aluSchrift = z.aluBefehl;
   if (aEreignisse.empty()) return;
   std::array<uint64_t, cGruende> aluSumme{};
+  uint64_t aluBisGelesen = 0, aluGelesenBisBefehl = 0;
   size_t k = 0;
   for (size_t i = iErste + 1; i <= iLetzte; ++i) {
-    const uint64_t luVon = aAlle[i - 1].luEnde, luBis = aAlle[i].luStart;
+    const uint64_t luVon = aAlle[i - 1].luEnde;
+    uint64_t luBis = aAlle[i].luStart;
     if (luBis <= luVon) continue;
+    // The command that started this move: the last one written by its start.
+    auto it = std::upper_bound(aluSchrift.begin(), aluSchrift.end(), luBis);
+    if (it != aluSchrift.begin() && *(it - 1) >= luVon) {
+      aluSumme[cLeitung] += luBis - *(it - 1);
+      luBis = *(it - 1);
+      // The end report read in between: the gap up to it, and from it to the command.
+      auto e = std::lower_bound(z.aluEnde.begin(), z.aluEnde.end(), luVon);
+      if (e != z.aluEnde.end() && *e <= luBis) {
+        aluBisGelesen += *e - luVon;
+        aluGelesenBisBefehl += luBis - *e;
+      }
+    }
     while (k < aEreignisse.size() && aEreignisse[k].luBis <= luVon) ++k;
     uint64_t luBelegt = 0;
     for (size_t j = k; j < aEreignisse.size() && aEreignisse[j].luVon < luBis; ++j) {
@@ -198,12 +260,25 @@ void TeileLuecken(const std::vector<TFahrt>& aAlle, size_t iErste, size_t iLetzt
   }
   for (int g = 0; g < cGruende; ++g)
     l.areGrundMs[g] = static_cast<double>(aluSumme[g]) / 1000.0 / static_cast<double>(iLetzte - iErste);
+  l.reBisGelesenMs = static_cast<double>(aluBisGelesen) / 1000.0 / static_cast<double>(iLetzte - iErste);
+  l.reGelesenBisBefehlMs = static_cast<double>(aluGelesenBisBefehl) / 1000.0 / static_cast<double>(iLetzte - iErste);
+  uint64_t luMalen = 0, luMalZeit = 0;
+  for (const TEreignisApp::TEreignis& e : aEreignisse) {
+    // A request the window's pacing holds back costs a microsecond; a paint far more.
+    if (e.iArt != QEvent::UpdateRequest || e.luBis - e.luVon < 20) continue;
+    if (e.luVon < aAlle[iErste].luStart || e.luBis > aAlle[iLetzte].luEnde) continue;
+    ++luMalen;
+    luMalZeit += e.luBis - e.luVon;
+  }
+  l.reMalenProS = static_cast<double>(luMalen) * 1e6 / static_cast<double>(aAlle[iLetzte].luEnde - aAlle[iErste].luStart);
+  l.reMalenMs = luMalen > 0 ? static_cast<double>(luMalZeit) / 1000.0 / static_cast<double>(luMalen) : 0;
 }
 
 // The short moves are those within a quarter of the median's time; the span
 // runs from the first one's start to the last one's end, the box's busy time
 // counts every move inside it.
-void Werte(const std::vector<TFahrt>& aAlle, const std::vector<TEreignisApp::TEreignis>& aEreignisse, TLauf& l) {
+void Werte(const std::vector<TFahrt>& aAlle, const std::vector<TEreignisApp::TEreignis>& aEreignisse,
+           const TDrahtZeiten& z, TLauf& l) {
   std::vector<double> aDauer;
   for (const TFahrt& f : aAlle) aDauer.push_back(static_cast<double>(f.luEnde - f.luStart));
   const double reMedian = reQuantil(aDauer, 0.5);
@@ -232,7 +307,7 @@ void Werte(const std::vector<TFahrt>& aAlle, const std::vector<TEreignisApp::TEr
     if (i > iErste) aLuecken.push_back(static_cast<double>(aAlle[i].luStart - aAlle[i - 1].luEnde) / 1000.0);
   }
   const uint64_t luSpanne = aAlle[iLetzte].luEnde - aAlle[iErste].luStart;
-  TeileLuecken(aAlle, iErste, iLetzte, aEreignisse, l);
+  TeileLuecken(aAlle, iErste, iLetzte, aEreignisse, z, l);
   l.reVerhaeltnis = static_cast<double>(luSpanne) / static_cast<double>(luBusy);
   l.reMittelMs = static_cast<double>(luKurz) / 1000.0 / static_cast<double>(l.iFahrten);
   l.reLueckeP50 = reQuantil(aLuecken, 0.5);
@@ -243,7 +318,9 @@ void Werte(const std::vector<TFahrt>& aAlle, const std::vector<TEreignisApp::TEr
 
 // The program on the link from connecting to the job's end, inside exec():
 // a coarse timer watches for each stage and takes the next step.
-bool boFahreJob(ISerialLink& link, const fs::path& dir, IClock* pClock, int iFahrten, int iMs, TLauf& l) {
+bool boFahreJob(ISerialLink& box, const fs::path& dir, IClock* pClock, int iFahrten, int iMs,
+                TDrahtZeiten& z, TLauf& l) {
+  TSchreibUhr link(box, z);
   ScriptedDialogs dialoge;
   dialoge.iDefaultAnswer = TModalResult::mrOk;
   THauptprogramm programm(link, dir.string(), pClock, &dialoge);
@@ -308,6 +385,7 @@ TLauf Lauf(TBox iBox, const TFall& fall, int iFahrten, int iNr) {
     return l;
   }
   std::vector<TFahrt> aFahrten;
+  TDrahtZeiten z;
   bool boOk = false;
   if (iBox == TBox::InProc) {
     SteadyClock uhr;
@@ -315,7 +393,7 @@ TLauf Lauf(TBox iBox, const TFall& fall, int iFahrten, int iNr) {
     StelleDemoBoxEin(box, dir.string());
     box.fnFahrtGelaufen = [&](uint64_t luStart, uint64_t luEnde) { aFahrten.push_back({luStart, luEnde}); };
     InProcLink link(box);
-    boOk = boFahreJob(link, dir, &uhr, iFahrten, fall.iMs, l);
+    boOk = boFahreJob(link, dir, &uhr, iFahrten, fall.iMs, z, l);
   } else {
     TBoxSimProzess box;
     const std::string sFahrten = (dir / "moves.txt").string();
@@ -327,7 +405,7 @@ TLauf Lauf(TBox iBox, const TFall& fall, int iFahrten, int iNr) {
     {
       const TGeraeteliste liste(box.Slave(), "vellomat-thru-geraete-");
       LinuxSerialLink link(liste.sys.string(), liste.dev.string());
-      boOk = boFahreJob(link, dir, nullptr, iFahrten, fall.iMs, l);
+      boOk = boFahreJob(link, dir, nullptr, iFahrten, fall.iMs, z, l);
     }
     box.boBeende();
     std::ifstream in(sFahrten);
@@ -338,7 +416,7 @@ TLauf Lauf(TBox iBox, const TFall& fall, int iFahrten, int iNr) {
   }
   fs::remove_all(dir);
   auto* pApp = static_cast<TEreignisApp*>(QCoreApplication::instance());
-  if (boOk) Werte(aFahrten, pApp->aEreignisse, l);
+  if (boOk) Werte(aFahrten, pApp->aEreignisse, z, l);
   pApp->aEreignisse.clear();
   return l;
 }
@@ -365,6 +443,7 @@ int main(int argc, char** argv) {
     for (TBox iBox : aBoxen) {
       std::vector<double> aV, aP50, aP99, aMax;
       std::array<std::vector<double>, cGruende> aGrund;
+      std::vector<double> aMalen, aMalMs, aBisGelesen, aGelesenBisBefehl;
       double reMittel = 0;
       uint64_t luExtra = 0;
       for (int k = 0; k < iLaeufe; ++k) {
@@ -380,6 +459,10 @@ int main(int argc, char** argv) {
         aMax.push_back(l.reLueckeMax);
         reMittel = l.reMittelMs;
         for (int g = 0; g < cGruende; ++g) aGrund[g].push_back(l.areGrundMs[g]);
+        aMalen.push_back(l.reMalenProS);
+        aBisGelesen.push_back(l.reBisGelesenMs);
+        aGelesenBisBefehl.push_back(l.reGelesenBisBefehlMs);
+        aMalMs.push_back(l.reMalenMs);
         luExtra = l.luExtra;
       }
       if (aV.empty()) continue;
@@ -392,6 +475,10 @@ int main(int argc, char** argv) {
         std::printf("    mean gap per move, median of the runs:");
         for (int g = 0; g < cGruende; ++g) std::printf(" %s %.3f ms%s", asGrund[g], reQuantil(aGrund[g], 0.5),
                                                         g + 1 < cGruende ? "," : "\n");
+        std::printf("    window paints: %.1f a second, %.3f ms each\n", reQuantil(aMalen, 0.5),
+                    reQuantil(aMalMs, 0.5));
+        std::printf("    mean gap per move: %.3f ms until the end report is read, %.3f ms from there to the next "
+                    "command\n", reQuantil(aBisGelesen, 0.5), reQuantil(aGelesenBisBefehl, 0.5));
       }
       std::fflush(stdout);
     }

@@ -91,8 +91,10 @@ uint64_t TLinkWake::luFaellig(bool boBytesDa) const {
   }
   if (m_.iFahre == cKeineFahrt) return cNie;  // idle: one poll per timer event is enough
   if (m_.byFahrtEndeMask != 0) return z_.luSchrift() + cSuchAbstandMicros;
-  const uint64_t luBytes = boBytesDa ? z_.luSchrift() + cBytesAbstandMicros : cNie;
   const uint64_t luEnde = luFahrtEnde();
+  const bool boNachEnde = luEnde != cNie && luJetzt >= luEnde && luJetzt - luEnde < cEndeFensterMicros;
+  const uint64_t luBytes =
+      boBytesDa ? z_.luSchrift() + (boNachEnde ? cBytesNachEndeMicros : cBytesAbstandMicros) : cNie;
   if (luEnde == cNie) return luBytes;  // after a stop: its "u" and the "p"
   const uint64_t luFrueh = boLeseWartet_ ? cEndeFruehMicros : 0;
   const uint64_t luWecken = luEnde > luFrueh ? luEnde - luFrueh : 0;

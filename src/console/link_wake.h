@@ -89,6 +89,12 @@ class TLinkWake {
   // to 10 ms for bytes and returns with the box's "p" the moment it comes,
   // which a timer of millisecond steps could not hit.
   static constexpr uint64_t cEndeFruehMicros = 1000;
+  // Once the predicted end has passed, the bytes that come are most likely
+  // its "p": for cEndeFensterMicros they wake the link 0.1 ms after the last
+  // write instead of 1 ms, so the next move does not stand idle for the rest
+  // of that millisecond (0.5 ms of every 5 ms move over a pty).
+  static constexpr uint64_t cBytesNachEndeMicros = 100;
+  static constexpr uint64_t cEndeFensterMicros = 5000;
 
   TLinkWake(TMachine& m, const TLinkZeuge& zeuge, IClock& clock) : m_(m), z_(zeuge), clock_(clock) {}
 

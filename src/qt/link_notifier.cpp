@@ -103,6 +103,13 @@ void TLinkWecker::BytesDa() {
   StarteTimer(wake_.luFaellig(true));
 }
 
+uint64_t TLinkWecker::luBisFahrtEnde() const {
+  const uint64_t luEnde = wake_.luFahrtEnde();
+  if (luEnde == TLinkWake::cNie) return luEnde;
+  const uint64_t luJetzt = clock_.NowMicros();
+  return luEnde > luJetzt ? luEnde - luJetzt : 0;
+}
+
 void TLinkWecker::Wecke() {
   if (m_.boKontaktfrei) {
     m_.Kontakt();

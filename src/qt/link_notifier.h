@@ -20,6 +20,9 @@ class TLinkWecker : public QObject {
 
   // Extra Kontakt calls made so far.
   uint64_t luExtra() const { return luExtra_; }
+  // Microseconds until the running move ends by itself as predicted; 0 once
+  // that time has passed, UINT64_MAX when no such move runs.
+  uint64_t luBisFahrtEnde() const;
 
  private:
   // Asks the rules again and arms timer and watcher; after every write on the

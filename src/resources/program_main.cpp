@@ -10,6 +10,7 @@
 #include "console/link_wake.h"
 #include "platform/port_choice.h"
 #include "platform/serial_linux.h"
+#include "qt/frame_pacer.h"
 #include "qt/link_notifier.h"
 #include "qt/qt_services.h"
 #include "resources/main_window.h"
@@ -48,6 +49,7 @@ struct THauptprogramm::TTeile {
   std::unique_ptr<TForm1> form;
   std::unique_ptr<VellomatWindow> fenster;
   std::unique_ptr<TLinkWecker> wecker;
+  std::unique_ptr<TBildTakt> takt;
 
   ~TTeile() { dialogs.SetParent(nullptr); }
 };
@@ -64,6 +66,11 @@ THauptprogramm::THauptprogramm(ISerialLink& link, const std::string& sStartVerze
   t.form = std::make_unique<TForm1>(t.services, *t.zeuge, sStartVerzeichnis);
   t.fenster = std::make_unique<VellomatWindow>(*t.form);
   t.wecker = std::make_unique<TLinkWecker>(*t.form->MyMachine, *t.zeuge, *t.services.clock);
+  TForm1& f = *t.form;
+  TLinkWecker& w = *t.wecker;
+  t.takt = std::make_unique<TBildTakt>(
+      t.fenster->Widget(), [&f] { return f.boKetteLaeuft() || f.MyMachine->iFahrzustand() != cKeineFahrt; },
+      [&w] { return w.luBisFahrtEnde(); });
   t.dialogs.SetParent(t.fenster->Widget());
   t.fenster->BeendeBeiSignalen();
   t.fenster->Show();

@@ -89,6 +89,26 @@ TEST_F(LinkWake, MoveEndIsWokenAtItsPredictedEnd) {
   EXPECT_EQ(wake->luFaellig(true), TLinkWake::cNie);
 }
 
+// Over a pty every reply comes a little late, the end report too: the polls
+// of the last millisecond keep bytes arriving, and the report behind them is
+// read within 0.1 ms of the last call, not a millisecond later.
+TEST_F(LinkWake, ALateEndReportIsReadWithinATenthOfAMillisecond) {
+  constexpr uint64_t cVerzug = 150;  // us, about a pty's round trip
+  StarteMitWecker();
+  box->SetzeAntwortVerzug(cVerzug);
+  for (int i = 0; i < 3; ++i) {
+    TPunkt ziel = Hier();
+    ziel[0] -= 0.5;
+    uint64_t luEndProc = 0;
+    ASSERT_TRUE(M().boMacheFahrt(ziel, cEditVarbeit, [&] { luEndProc = clock.NowMicros(); }));
+    Ereignis();
+    ASSERT_TRUE(box->boFaehrt());
+    const uint64_t luBoxEnde = box->luFahrtEndeMicros();
+    ASSERT_TRUE(boWeckeBis([&] { return luEndProc != 0; }, 60'000'000));
+    EXPECT_LE(luEndProc, luBoxEnde + cVerzug + TLinkWake::cBytesNachEndeMicros) << i;
+  }
+}
+
 // A search move (reference switch, tool sensor) is polled every millisecond:
 // the stop is on the wire at most 2 ms after the switch responds, and the
 // position after the recount is the box's.
