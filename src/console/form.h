@@ -306,6 +306,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   double reVorhersage_ = 0;           // s of box time left at the last prediction
   double reGezaehltBeiVorhersage_ = 0;
   int iWerkzeugwechsel_ = 0;          // tool changes still to come at the last prediction
+  int iFragenBeiVorhersage_ = 0;      // the interpreter's tool prompts then
   double reGezaehlt_ = 0;             // s of job time up to luZaehltAb_
   uint64_t luZaehltAb_ = 0;           // us; 0 while the clock does not count
  public:

@@ -23,6 +23,7 @@ void TForm1::JobVorhersageNeu(const TErsterSchritt* pErster) {
   const TJobVorhersage v = JobVorhersage(*MyProgramm, *MyMachine, *this, services_, erster);
   reVorhersage_ = v.reSekunden;
   iWerkzeugwechsel_ = v.iWerkzeugwechsel;
+  iFragenBeiVorhersage_ = MyProgramm->iWerkzeugFragen();
   reGezaehltBeiVorhersage_ = reJobGezaehlt();
 }
 
@@ -43,14 +44,15 @@ void TForm1::JobZeitVorSchritt() {
 }
 
 // The step the chain is about to start: a tool change's does not count; the
-// first one after a tool change is where the rest is known again.
+// first one after a tool change, or after a tool prompt of its own (the first
+// tool, the lead-in of a run from a line), is where the rest is known again.
 void TForm1::JobZeitNachSchritt(const TPunkt& areZiel, TBewegart iArt) {
   if (!boJobZeit_) return;
   if (MyProgramm->boWerkzeugZeile()) {
     boImWechsel_ = true;
     return;
   }
-  if (boImWechsel_) {
+  if (boImWechsel_ || MyProgramm->iWerkzeugFragen() != iFragenBeiVorhersage_) {
     boImWechsel_ = false;
     const TErsterSchritt erster{areZiel, iArt};
     JobVorhersageNeu(&erster);
@@ -72,11 +74,11 @@ void TForm1::JobZeitEnde() {
   boJobZeit_ = false;
 }
 
-// "Zeile 12" and "0:01:23 | Rest 0:12:34 + 2 Werkzeugwechsel".
+// "Zeile 12" and "0:01:23 | Rest 0:12:34 +2 WZ-Wechsel" (short: the row is 302 pixels).
 void TForm1::ZeigeJobZeit() {
   if (!boJobZeit_) return;
   LabelJobZeile.SetCaption(Message103 + std::to_string(MyProgramm->loAktuellerIndex + 1));
   std::string s = sZeitText(reJobGezaehlt()) + " | " + Message104 + sZeitText(reJobRest());
-  if (iWerkzeugwechsel_ > 0) s += " + " + std::to_string(iWerkzeugwechsel_) + Message105;
+  if (iWerkzeugwechsel_ > 0) s += " +" + std::to_string(iWerkzeugwechsel_) + Message105;
   LabelJobZeit.SetCaption(s);
 }

@@ -102,6 +102,7 @@ void TFraesprogramm::WerkzeugFrage() {
   s += Message16 + Message16a;
   // Closing the dialog, or having none, counts as Cancel.
   TModalResult iAntwort = TModalResult::mrCancel;
+  ++iWerkzeugFragen_;
   if (services_.dialogs)
     iAntwort = services_.dialogs->MessageDlg(s, TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel);
   if (iAntwort != TModalResult::mrYes && iAntwort != TModalResult::mrNo) {

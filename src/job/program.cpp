@@ -165,6 +165,10 @@ void TFraesprogramm::UebernimmZustand(const TFraesprogramm& o) {
 
 // "T01": a T and digits only ("T01C0.8" is a row of the tool table).
 bool TFraesprogramm::boWerkzeugZeile() {
+  // The step handed out last was one of the tool change's (a motion has moved the cursor on).
+  if (boIstGcode_)
+    return !boGBewegung_ && gcode_ && iGSchritt_ < gcode_->aSchritte.size() &&
+           gcode_->aSchritte[iGSchritt_].iArt == TGArt::Werkzeug;
   if (!boIstExcellon || loAktuellerIndex >= oMyMemo.LineCount()) return false;
   const std::string_view s = oMyMemo.Line(loAktuellerIndex);
   if (s.size() < 2 || s[0] != 'T') return false;

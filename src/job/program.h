@@ -101,9 +101,11 @@ class TFraesprogramm : public IEmulationProgramm {
   // Takes over where another interpreter stands (its cursor, passes, heights,
   // tools, relay wishes), to run the rest of its job on another machine.
   void UebernimmZustand(const TFraesprogramm& o);
-  // The current line selects a drill in an Excellon job: its steps are the
-  // tool change (park, prompt, measuring).
+  // The current line selects a drill in an Excellon job, or a G-code job is
+  // at its tool change: its steps are the tool change (park, prompt, measuring).
   bool boWerkzeugZeile();
+  // Tool prompts shown since the program object was made.
+  int iWerkzeugFragen() const { return iWerkzeugFragen_; }
   // Readies the job to run from line n (0-based): the lines before it are
   // read for what they leave (relay wishes, tools and units, where the tool
   // is and how deep), and the first steps then lift the tool to the safety
@@ -128,6 +130,7 @@ class TFraesprogramm : public IEmulationProgramm {
   // Park program entered by "M30": keep the progress shown, and outside a run on
   // the machine hand out no relay toggles (they would never be carried out).
   bool boEndPark_ = false;
+  int iWerkzeugFragen_ = 0;
   bool boParkOhneRelais_ = false;
   // All axes searching together: where this run's searching began.
   bool boUnberuehrt_ = true;

@@ -163,7 +163,7 @@ const TMeldung atMeldungen[] = {
     // The job's line and times on the program tab.
     {&Message103, "Zeile ", "Line "},
     {&Message104, "Rest ", "left "},
-    {&Message105, " Werkzeugwechsel", " tool changes"},
+    {&Message105, " WZ-Wechsel", " tool changes"},
     // The import: a file refused, and what the conversion question tells will not be cut.
     {&Message75,
      "Die Datei wird nicht geladen: Zeile {1} enthält eine Zahl, die umgewandelt nicht in eine Programmzeile "

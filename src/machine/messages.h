@@ -83,7 +83,7 @@ extern std::string Message101;  // start here: the question, before the line num
 extern std::string Message102;  // start here: what will happen
 extern std::string Message103;  // "Zeile " before the current line number
 extern std::string Message104;  // "Rest " before the remaining time
-extern std::string Message105;  // " Werkzeugwechsel" after their count, outside the remaining time
+extern std::string Message105;  // " WZ-Wechsel" (tool changes) after their count, outside the remaining time
 extern std::string Message75;  // import refused: a number too large ({1} the line)
 extern std::string Message76;  // import refused: too many lines ({1} the line, {2} the limit)
 extern std::string Message77;  // import question: "not cut:" and the list below

@@ -37,13 +37,15 @@ constexpr TLage aProgramm[] = {
     {"ButtonStartHier", 208, 364, 96, 24},
     {"ButtonStart", 8, 396, 96, 38},       {"ButtonPause", 108, 396, 96, 38},
     {"ButtonStop", 208, 396, 96, 38},
-    {"LabelJobZeile", 8, 436, 84, 16},     {"LabelJobZeit", 94, 436, 210, 16},
+    // "Zeile 1000000" and "9:59:59 | Rest 9:59:59 +99 WZ-Wechsel" side by side
+    {"LabelJobZeile", 6, 436, 80, 16},     {"LabelJobZeit", 86, 436, 222, 16},
     {"GroupBoxAktuell", 8, 524, 312, 128},
-    {"LabelFlugHoeheInfo", 10, 20, 220, 16}, {"LabelFlugHoehe", 236, 20, 66, 16},
-    {"LabelFraesTiefeInfo", 10, 40, 220, 16}, {"LabelFraesTiefe", 236, 40, 66, 16},
-    {"Label20", 10, 60, 220, 16},            {"LabelRepeat", 236, 60, 66, 16},
-    {"Label21", 10, 80, 220, 16},            {"LabelFraesTempo", 236, 80, 66, 16},
-    {"LabelBohrTempoInfo", 10, 100, 220, 16}, {"LabelBohrTempo", 236, 100, 66, 16},
+    // values 110 wide: a G-code job shows "gilt nicht (G-Code)" for depth and repeat
+    {"LabelFlugHoeheInfo", 10, 20, 180, 16}, {"LabelFlugHoehe", 192, 20, 110, 16},
+    {"LabelFraesTiefeInfo", 10, 40, 180, 16}, {"LabelFraesTiefe", 192, 40, 110, 16},
+    {"Label20", 10, 60, 180, 16},            {"LabelRepeat", 192, 60, 110, 16},
+    {"Label21", 10, 80, 180, 16},            {"LabelFraesTempo", 192, 80, 110, 16},
+    {"LabelBohrTempoInfo", 10, 100, 180, 16}, {"LabelBohrTempo", 192, 100, 110, 16},
     {"GroupBoxUsb2", 8, 656, 312, 52},
     {"LabelInfoUsb2", 10, 22, 292, 20},
     // right-hand column (moved as a whole when the window changes size)

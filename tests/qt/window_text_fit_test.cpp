@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <fstream>
 
+#include "machine/messages.h"
 #include "platform/edition.h"
 #include "window_fixture.h"
 
@@ -67,6 +68,12 @@ class WindowTextFit : public EditionenBench, public ::testing::WithParamInterfac
   void PruefeAlleSeiten() {
     window->SplashWidget()->hide();
     form->LabelPortHinweis.SetVisible(true);  // shown only now and then: its text must fit too
+    // The widest texts the job labels take while a job runs, in the language of the window.
+    form->LabelJobZeile.SetCaption(Message103 + "1000000");
+    form->LabelJobZeit.SetCaption("9:59:59 | " + Message104 + "9:59:59 +99" + Message105);
+    form->LabelFraesTiefe.SetCaption(Message98);  // a G-code job: depth and repeat do not apply
+    form->LabelRepeat.SetCaption(Message98);
+    QApplication::processEvents();
     auto* tabs = Widget<QTabWidget>(form->PageControl1);
     QTabBar* bar = tabs->tabBar();
     // Tabs too wide for the row would get scroll arrows or cut texts.

@@ -46,8 +46,9 @@ class JobZeit : public WeckBank {
   }
   // Runs the loaded job from Start to its end and checks the prediction made
   // at Start against the counted job time: within 0.5 %, nothing left at the end.
-  // sEndZeile: the line shown at the end (a plotter job wraps to its first;
-  // a G-code job stays on its last).
+  // iWechsel: the tool changes shown as left once Start's click is over (a
+  // drill file asks for its first drill within it); sEndZeile: the line shown at the end
+  // (a plotter job wraps to its first; a G-code job stays on its last).
   void PruefeJob(const char* sName, size_t iZeilen, int iWechsel, const char* sEndZeile = "Zeile 1") {
     ASSERT_TRUE(form->ButtonStart.Enabled()) << sName;
     wake->SetzeLeseWartet(false);  // the in-process box answers reads at once
@@ -69,14 +70,14 @@ class JobZeit : public WeckBank {
   }
 };
 
-// Two passes; the drill job's two tool prompts answered Yes, the second
-// tool measured on the sensor.
+// Two passes; the drill job's two tool prompts answered Yes (the first at
+// Start), the second tool measured on the sensor.
 TEST_F(JobZeit, DemoJobsPredictedAsCounted) {
   struct TFall {
     const char* sName;
     int iWechsel;
   };
-  const TFall aFaelle[] = {{"demo_gravur.plt", 0}, {"demo_rahmen.plt", 0}, {"demo_bohren.exc", 2}};
+  const TFall aFaelle[] = {{"demo_gravur.plt", 0}, {"demo_rahmen.plt", 0}, {"demo_bohren.exc", 1}};
   StarteMitWecker();
   dialogs.iDefaultAnswer = TModalResult::mrYes;
   for (const TFall& f : aFaelle) {
@@ -111,7 +112,43 @@ TEST_F(JobZeit, GcodeJobPredictedWithItsFeeds) {
   const auto asZeilen = DemoJob("demo_fraesen.ngc");
   ASSERT_GT(asZeilen.size(), 10u);
   LadeJob(asZeilen, "demo_fraesen.ngc");
-  PruefeJob("demo_fraesen.ngc", asZeilen.size(), 1, "Zeile 34");  // M30
+  PruefeJob("demo_fraesen.ngc", asZeilen.size(), 1, "Zeile 34");  // T1 asked after the first lift; M30 last
+}
+
+// A G-code job with two tool changes, the second parked for and measured:
+// the count shown goes down as each is done, and once the last is done the
+// rest is predicted as it then runs. (Where a measuring leaves the tool is not
+// known before it: the prediction at Start is not checked here.)
+TEST_F(JobZeit, GcodeToolChangesCountedDownAndTheRestPredictedAfterThem) {
+  einstellung.sRepeat = "1";
+  StarteMitWecker();
+  dialogs.iDefaultAnswer = TModalResult::mrYes;
+  const std::vector<std::string> asJob = {"G21 G90", "G0 X5 Y5", "T1 M6",    "M3",     "G0 X10 Y10",
+                                          "G1 Z-0.5 F60", "G1 X30", "G0 Z5", "T2 M6", "G0 X20 Y20",
+                                          "G1 Z-0.5", "G1 X40", "G0 Z5", "M30"};
+  LadeJob(asJob, "zwei.ngc");
+  std::vector<int> aiGezeigt;
+  double reRestNachWechsel = -1, reGezaehltNachWechsel = 0;
+  wake->SetzeLeseWartet(false);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boWeckeBis(
+      [&] {
+        if (M().iFahrzustand() != cKeineFahrt || aiGezeigt.empty()) {
+          const int i = form->iJobWerkzeugwechsel();
+          if (aiGezeigt.empty() || aiGezeigt.back() != i) {
+            aiGezeigt.push_back(i);
+            if (i == 0) reRestNachWechsel = form->reJobRest(), reGezaehltNachWechsel = form->reJobGezaehlt();
+          }
+        }
+        return M().iFahrzustand() == cKeineFahrt && form->ButtonStart.Enabled();
+      },
+      20'000'000'000));
+  EXPECT_EQ(aiGezeigt, (std::vector<int>{2, 1, 0}));
+  const double reIst = form->reJobGezaehlt() - reGezaehltNachWechsel;
+  std::printf("job time zwei.ngc after the last tool change: predicted %.4f s, counted %.4f s, %+.4f %%\n",
+              reRestNachWechsel, reIst, (reRestNachWechsel - reIst) / reIst * 100);
+  EXPECT_GT(reIst, 1.0);
+  EXPECT_LE(std::fabs(reRestNachWechsel - reIst), 0.005 * reIst);
 }
 
 // A pause stops the job's clock; Start predicts the rest again from the

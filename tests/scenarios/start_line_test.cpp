@@ -234,6 +234,8 @@ TEST_F(StartHier, GcodeJobRunsFromTheLineWithWhatTheLinesBeforeSet) {
   double reXMinUnten = 1e9;
   bool boTauchtBohrend = false, boKuehlungBeimSchnitt = false;
   double reVorschubBeimSchnitt = -1;
+  EXPECT_EQ(form->iJobWerkzeugwechsel(), 1);  // the lead-in's tool prompt is still to come
+  int iWechselBeimSchnitt = -1;
   for (int i = 0; i < 40000 && !boJobFertig(); ++i) {
     Lauf(55);
     Schaue(s);
@@ -241,6 +243,7 @@ TEST_F(StartHier, GcodeJobRunsFromTheLineWithWhatTheLinesBeforeSet) {
     if (p[2] < -0.1) {
       reXMinUnten = std::min(reXMinUnten, p[0]);
       if (p[1] > 6 && p[1] < 14) {
+        iWechselBeimSchnitt = form->iJobWerkzeugwechsel();  // none left once it was asked
         reVorschubBeimSchnitt = form->MyProgramm->reVorschub();
         boKuehlungBeimSchnitt = box->boAusgangAktiv(cBoxOutKuehlung);
       }
@@ -262,6 +265,7 @@ TEST_F(StartHier, GcodeJobRunsFromTheLineWithWhatTheLinesBeforeSet) {
   EXPECT_FALSE(s.boSchnittOhneSpindel);
   EXPECT_TRUE(boKuehlungBeimSchnitt);
   EXPECT_DOUBLE_EQ(reVorschubBeimSchnitt, 0.5);  // F30 of line 4
+  EXPECT_EQ(iWechselBeimSchnitt, 0);
   // G91 of line 5: Y10 went from Y5 to Y15; then Z5, X0 Y0 and the lift at the end.
   EXPECT_NEAR(form->MyMachine->rPosition()[0], 0, 0.05);
   EXPECT_NEAR(form->MyMachine->rPosition()[1], 0, 0.05);
