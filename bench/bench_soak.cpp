@@ -131,8 +131,11 @@ int main(int argc, char** argv) {
       ++z.iMarkiert;
     } else if (!s.boStimmt()) {
       ++z.iFalsch;
-      std::printf("move %ld: wrong without a flag (program %d, box %lld on X)\n", k, s.m.aloMotorPos[0],
-                  static_cast<long long>(s.box.loPosition(0)));
+      std::printf("move %ld: wrong without a flag (%s%s; program - box: X %lld, Y %lld, Z %lld steps)\n", k,
+                  boStopGesendet ? "stopped" : "not stopped", boStillstand ? ", box hung" : "",
+                  static_cast<long long>(s.m.aloMotorPos[0] - s.box.loPosition(0)),
+                  static_cast<long long>(s.m.aloMotorPos[1] - s.box.loPosition(1)),
+                  static_cast<long long>(s.m.aloMotorPos[2] - s.box.loPosition(2)));
     } else if (boEnde) {
       if (s.box.luGestoert() != luGestoertVorher) ++z.iErholt;
       else ++z.iFertig;

@@ -199,9 +199,11 @@ std::string FuzzProtokoll(const uint8_t* pDaten, size_t iLaenge) {
 
     if (!sFehler.empty()) return sFehler;
     if (!m.boKontaktfrei) return "boKontaktfrei left false";
-    if (m.sSollEmpf.size() > TMachine::cSollEmpfMax) return "sSollEmpf over 13: " + std::to_string(m.sSollEmpf.size());
-    if (m.sWerdeSenden.size() > TMachine::cWerdeSendenMax)
-      return "sWerdeSenden over 60: " + std::to_string(m.sWerdeSenden.size());
+    // A stop may go beyond both lengths by its own two bytes and tags.
+    if (m.sSollEmpf.size() > TMachine::cSollEmpfMax + TMachine::cStopUeber)
+      return "sSollEmpf over 15: " + std::to_string(m.sSollEmpf.size());
+    if (m.sWerdeSenden.size() > TMachine::cWerdeSendenMax + TMachine::cStopUeber)
+      return "sWerdeSenden over 62: " + std::to_string(m.sWerdeSenden.size());
     if (m.lwEmpfangen > EmpfBufferLen) return "lwEmpfangen over the buffer";
     if (!boEndlich(m.rPosition())) return "position not finite";
     // The link lost under a move adds its one warning to the byte messages.

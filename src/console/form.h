@@ -260,6 +260,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void SetEmulButtonCaption() override;
   void FahrtVerloren() override;
   void NotAus() override;
+  void FahrtAbgelehnt(TAblehnung iGrund) override;
 
   // ---- IJobHost: Memo1 and the settings controls as the interpreter reads them
   int32_t LineCount() override;
@@ -287,6 +288,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   // main_loop.cpp
   bool boStartTaste();
   bool boVerzoegerteWarnung();
+  bool boZeigeAblehnung();
   bool boPauseEingaenge();
   void KontaktSchleife(uint32_t lwTickStart);
   // job_control.cpp
@@ -334,6 +336,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   bool boFortsetzen_ = false;   // Start resumed a paused job: its spindle gets time to spin up
   bool boPauseHebt_ = false;    // the lift after a pause runs
   bool boNotAusStopOffen_ = false;  // the emergency's stop found no room in the queues: sent again
+  std::string sAblehnung_;  // a refused move, told at the next timer event outside any box
   void Anfrage(TAnfrage i) { if (i > iAnfrage_) iAnfrage_ = i; }
   bool boAnfrageAusgefuehrt();
   void PauseEnde();

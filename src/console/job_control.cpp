@@ -41,6 +41,8 @@ void TForm1::NxtStepFraes() {
       boFortsetzen_ = false;
       return;
     }
+    // Refused: FahrtAbgelehnt has ended the chain; the step is not skipped.
+    if (MyMachine->iAblehnung != cAblehnungKeine) return;
     if (!MyMachine->boIsConnect || MyMachine->iFahrzustand() != cKeineFahrt) {
       EndeFraes();
       return;
@@ -216,6 +218,44 @@ void TForm1::NotAus() {
   ButtonStop.SetEnabled(false);
   ButtonStop2.SetEnabled(false);
   ButtonPause.SetEnabled(false);
+}
+
+namespace {
+const std::string& sAblehnungsGrund(TAblehnung i) {
+  switch (i) {
+    case cAblehnungZahl: return Message152;
+    case cAblehnungTeiler: return Message153;
+    case cAblehnungTempo: return Message154;
+    case cAblehnungZiel: return Message155;
+    default: return Message156;
+  }
+}
+}  // namespace
+
+// A move the box cannot run was asked for. A job or an operation stops as Stop
+// leaves it at rest: nothing more moves, the relays go off, the job goes back
+// to its start (the message names the line, for "start here"). The message
+// waits for the next timer event, so that no box opens inside the move layer
+// and nothing started from inside one meets the chain half ended.
+void TForm1::FahrtAbgelehnt(TAblehnung iGrund) {
+  const std::string& sGrund = sAblehnungsGrund(iGrund);
+  std::string sText = sMitWerten(Message151, {sGrund});
+  if (boKetteLaeuft_) {
+    if (MyProgramm->iJetztArt == fraesen)
+      sText = sMitWerten(Message150, {std::to_string(MyProgramm->loAktuellerIndex + 1), sGrund});
+    boKetteLaeuft_ = false;
+    ProcEndeFahrtSpindelAus();
+    EndeFraes();
+  }
+  if (sAblehnung_.empty()) sAblehnung_ = sText;
+}
+
+bool TForm1::boZeigeAblehnung() {
+  if (sAblehnung_.empty()) return false;
+  const std::string sText = sAblehnung_;
+  sAblehnung_.clear();
+  services_.dialogs->MessageDlg(sText, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  return true;
 }
 
 void TForm1::RelaisAus() {

@@ -27,6 +27,7 @@ void TForm1::Timer1Timer(TObject*) {
     KontaktSchleife(lwTickStart);
     return;
   }
+  if (boZeigeAblehnung()) return;
   if (!EditionOptionen().boTasten) {
     if (boVerzoegerteWarnung() || boPauseEingaenge()) return;
   } else {

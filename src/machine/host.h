@@ -28,6 +28,10 @@ class IMachineHost {
   // The emergency input has just opened (read from the box's input byte, from
   // inside Kontakt): whatever moves is to stop before this protocol step writes.
   virtual void NotAus() {}
+  // The move layer refused a move it was asked for (the box could not run it,
+  // the command cannot carry it, no room to queue it): nothing was sent. The
+  // chain that asked for it must stop, and the operator be told why.
+  virtual void FahrtAbgelehnt(TAblehnung) {}
 };
 
 // The interpreter as the emulation pulls it.

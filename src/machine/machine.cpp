@@ -67,6 +67,7 @@ void TMachine::InitKontaktVar() {
   iFahrtWiederholt_ = 0;
   boStopGefragt_ = boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = false;
   boEndeImAbgleich_ = false;
+  boStopPaar_ = boStopZweifel_ = boStopMitSonde_ = false;
   iFahre = cKeineFahrt;
   boFahrtRaus_ = false;
   // A move the box still ran when the link was lost is stopped by the "p"

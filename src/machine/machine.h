@@ -73,9 +73,13 @@ class TMachine {
   std::string sFahrtBytes;
   std::string sFahrtTags;
   uint32_t lwFahrtDauerMs = 0;
+  // Why the last boMacheFahrt refused its move (cAblehnungKeine: it did not).
+  TAblehnung iAblehnung = cAblehnungKeine;
 
   static constexpr size_t cSollEmpfMax = 13;
   static constexpr size_t cWerdeSendenMax = 60;
+  // A stop ("sp", tags "xu") always finds room: it may go beyond both lengths by its own size.
+  static constexpr size_t cStopUeber = 2;
 
   // create: reads the position file sPositionFile when it exists.
   TMachine(TServices& services, ISerialLink& link, IMachineHost& host, std::string sPositionFile);
@@ -163,15 +167,21 @@ class TMachine {
   bool boFahrtRaus_ = false;
   bool boImDialog_ = false;  // KontaktImDialog runs
   uint32_t lwFahrtGeschrieben_ = 0;
+  uint32_t lwFahrtAngenommen_ = 0;    // its "s", or a status showing it run, was read
   int iFahrtWiederholt_ = 0;
   bool boStopGefragt_ = false;        // a stop for it is queued
   bool boStopGesendet_ = false;       // a stop for it has been written
   uint32_t lwStopGeschrieben_ = 0;
+  uint32_t lwErsterStop_ = 0;         // the first stop for it was written
   bool boStopGemeldet_ = false;       // its stop report "u" came
   uint32_t lwStopGemeldet_ = 0;
   bool boStopOhneFahrt_ = false;      // the stop was answered "U"
   bool boStopAntwortVerloren_ = false;
   bool boEndeImAbgleich_ = false;     // its "p" was among the bytes discarded out of step
+  bool boStopPaar_ = false;           // the status written with the stop has come
+  int64_t loStopPaarRest_ = 0;        // its interrupts left
+  bool boStopMitSonde_ = false;       // the stop went right behind the probe, whose status pairs with it
+  bool boStopZweifel_ = false;        // the stop report fits no plausible count: its steps are not known
 
   void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
   void ProtocolStep();      // protocol.cpp: one step with the port open
@@ -208,12 +218,15 @@ class TMachine {
   void ZeigeUnerwartet();
   void Pop();
   size_t iTagsGeschrieben() const;
-  void StatusAbgleich(int64_t N, uint32_t lwGefragt);
+  void StatusAbgleich(int64_t N);
   bool boFahrtKonnteEnden(uint32_t lwBis) const;
+  bool boFahrtSicherZuEnde(uint32_t lwBis) const;
   bool boQuittungErwartet() const;
   bool boEndeGlaubhaft() const;
   void NieGestartet();
   void FahrtUnbekannt();
   void StopZuruecksetzen();
+  void MerkeStopPaar(int64_t N);
+  bool boStopZahlGlaubhaft(int64_t N) const;
   bool boNimmFahrtZurueck(const TErgebnis& prMyErgebnis);
 };

@@ -226,6 +226,16 @@ const TMeldung atMeldungen[] = {
      "G54 is taken as the stored zero point."},
     {&Message55, "Die Box hat den Fahrbefehl auch nach Wiederholung nicht ausgeführt. Die Fahrt wurde abgebrochen.",
      "The box did not run the move, not even when it was sent again. The move was given up."},
+    // A move the box cannot run: the job's line or the move, then the reason.
+    {&Message150, "Zeile {1}: {2} Der Auftrag wurde angehalten.", "Line {1}: {2} The job was stopped."},
+    {&Message151, "Die Fahrt wurde nicht ausgeführt: {1}", "The move was not made: {1}"},
+    {&Message152, "Sie braucht mehr Schritte, als ein Fahrbefehl fassen kann (16777215 je Achse).",
+     "It needs more steps than a move command can hold (16777215 per axis)."},
+    {&Message153, "Sie ist zu langsam für die Box: ihr Teiler wäre größer als 255 (mehr als 5,68 s je Schritt).",
+     "It is too slow for the box: its divider would be above 255 (more than 5.68 s per step)."},
+    {&Message154, "Ihre Geschwindigkeit ist 0.", "Its speed is 0."},
+    {&Message155, "Ihr Ziel ist keine Zahl.", "Its target is not a number."},
+    {&Message156, "Der Sendepuffer zur Box ist voll.", "The send queue to the box is full."},
 };
 
 }  // namespace
@@ -340,6 +350,13 @@ std::string Message97;
 std::string Message98;
 std::string Message99;
 std::string Message55;
+std::string Message150;
+std::string Message151;
+std::string Message152;
+std::string Message153;
+std::string Message154;
+std::string Message155;
+std::string Message156;
 
 namespace {
 tLanguage iSpracheJetzt = cDeutsch;

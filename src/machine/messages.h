@@ -113,3 +113,10 @@ extern std::string Message97;
 extern std::string Message98;
 extern std::string Message99;
 extern std::string Message55;  // the box never ran a move, also when sent again
+extern std::string Message150;  // a refused move in a job: {1} the line, {2} the reason
+extern std::string Message151;  // a refused move outside a job: {1} the reason
+extern std::string Message152;  // reason: a step count beyond the command's six digits
+extern std::string Message153;  // reason: too slow for the soft divider
+extern std::string Message154;  // reason: a speed of 0
+extern std::string Message155;  // reason: a target that is no number
+extern std::string Message156;  // reason: no room in the send queue

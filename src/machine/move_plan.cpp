@@ -215,10 +215,12 @@ bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsPara
                    double reVorschub) {
   const bool boEndlos = boEndlosCode(byCode);
   uint32_t lwN = static_cast<uint32_t>(std::abs(plan.aloSchritte[plan.byFahrtInKoord[0]]));
+  plan.iAblehnung = cAblehnungKeine;
   if (lwN == 0) return false;
 
   // Move time; a speed of 0 gives none and the move is refused.
   plan.reZeit = reFahrzeit(d, byCode, P, reVorschub);
+  plan.iAblehnung = cAblehnungTempo;
   if (!(plan.reZeit > 0) || !boEndlich(plan.reZeit)) return false;
   // The leading axis never steps faster than 23076 steps/s (520 ticks): a
   // faster request, which the parameter test does not cover for every axis and
@@ -234,11 +236,14 @@ bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsPara
     plan.reAcceltimeMax = plan.reZeit;
   }
 
+  plan.iAblehnung = cAblehnungTeiler;
   if (!boTeiler(plan.reZeit, lwN, plan)) return false;
   if (boEndlos && !boSpielFahrt) {
+    plan.iAblehnung = cAblehnungZahl;
     if (!boStreckeEndlos(d, plan)) return false;
     lwN = static_cast<uint32_t>(std::abs(plan.aloSchritte[plan.byFahrtInKoord[0]]));
   }
+  plan.iAblehnung = cAblehnungKeine;
   plan.loInterrupts = static_cast<int32_t>((static_cast<int64_t>(lwN) - 1) * plan.lwSoftTeiler + 1);
   KodiereRampe(plan);
   KodiereStart(d, P, plan);

@@ -41,6 +41,7 @@ struct TFahrtPlan {
   uint8_t byExponent = 0;
   uint8_t byMantisse = 0;
   uint8_t byUeberspringe = 0;
+  TAblehnung iAblehnung = cAblehnungKeine;  // why boPlaneZeiten refused the move
 };
 
 // Nearest integer, ties to even; false for NaN, infinity or beyond 64 bits.
@@ -59,7 +60,7 @@ std::array<uint8_t, cMotorZahl> FahrtReihenfolge(const std::array<int32_t, cMoto
 // Steps 10 to 16 of a move: time, acceleration, dividers, endless stretch,
 // interrupts, ramp and skip value. byCode is the code after 18/19 became 13/4;
 // d and plan.aloSchritte are scaled for an endless move. False when the move
-// has no usable time or the box could not run it. reVorschub (mm/s, 0: none)
+// has no usable time or the box could not run it (plan.iAblehnung says which). reVorschub (mm/s, 0: none)
 // caps the working speeds of code 13: a G-code feed below the milling speed.
 bool boPlaneZeiten(TPunkt& d, uint8_t byCode, bool boSpielFahrt, const TAchsParameter& P, TFahrtPlan& plan,
                    double reVorschub = 0);

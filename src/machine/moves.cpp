@@ -75,14 +75,23 @@ bool boStarteWarten(TMachine& m, double reSekunden) {
   return true;
 }
 
+bool boSchritteUndGrund(TPunkt& d, const TAchsParameter& P, const std::array<bool, cMotorZahl>& boOhneTakt,
+                        TFahrtPlan& plan) {
+  if (boSchritteVon(d, P, boOhneTakt, plan.aloSchritte)) return true;
+  const bool boKeineZahl = std::any_of(d.begin(), d.end(), [](double re) { return std::isnan(re); });
+  plan.iAblehnung = boKeineZahl ? cAblehnungZiel : cAblehnungZahl;
+  return false;
+}
+
 // The planning pass: step counts and entry order, and when an axis reverses
 // against its slack, the backlash move in front of the requested one.
-// False: a count does not fit the command, or no axis has a step.
+// False: a count does not fit the command or the target is no number
+// (plan.iAblehnung says which), or no axis has a step.
 bool boPlaneSchritte(TMachine& m, const TPunkt& areZiel, uint8_t byGeschwindigkeit, const TErgebnis& prMyErgebnis,
                      double reVorschub, TPunkt& d, TFahrtPlan& plan) {
   m.boSpielFahrt = false;
   const auto boOhneTakt = OhneTakt(m);
-  if (!boSchritteVon(d, m.areMotorParameter, boOhneTakt, plan.aloSchritte)) return false;
+  if (!boSchritteUndGrund(d, m.areMotorParameter, boOhneTakt, plan)) return false;
   const bool boJog = byGeschwindigkeit == cEditManuellSchnell || byGeschwindigkeit == cEditManuellLangsam;
   const auto boSpiel = SpielAchsen(m.areMotorParameter, m.boMotorAnAnschlagGross, plan.aloSchritte);
   if (!boJog && (boSpiel[0] || boSpiel[1] || boSpiel[2] || boSpiel[3])) {
@@ -93,7 +102,7 @@ bool boPlaneSchritte(TMachine& m, const TPunkt& areZiel, uint8_t byGeschwindigke
     m.prSpielErgebnis = prMyErgebnis;
     d = SpielWeg(m.areMotorParameter, plan.aloSchritte, boSpiel);
     m.prErgebnis = [&m] { m.SpielEnde(); };
-    if (!boSchritteVon(d, m.areMotorParameter, boOhneTakt, plan.aloSchritte)) return false;
+    if (!boSchritteUndGrund(d, m.areMotorParameter, boOhneTakt, plan)) return false;
   }
   plan.byFahrtInKoord = FahrtReihenfolge(plan.aloSchritte);
   for (int32_t lo : plan.aloSchritte) {
@@ -132,10 +141,14 @@ bool boQueueFahrt(TMachine& m, const TFahrtPlan& plan, uint8_t byCode, const TPu
 }
 
 // A move that cannot be sent: nothing started, the caller's end procedure in
-// place (it is not called), no backlash move pending.
-bool boVerwirfFahrt(TMachine& m, const TErgebnis& prMyErgebnis) {
+// place (it is not called), no backlash move pending. A refusal is told to the
+// host, which stops what asked for the move and says why: a job must not go
+// on to its next step as if this one had been made.
+bool boVerwirfFahrt(TMachine& m, const TErgebnis& prMyErgebnis, TAblehnung iGrund) {
   m.boSpielFahrt = false;
   m.prErgebnis = prMyErgebnis;
+  m.iAblehnung = iGrund;
+  if (iGrund != cAblehnungKeine) m.Host().FahrtAbgelehnt(iGrund);
   return false;
 }
 
@@ -146,6 +159,7 @@ bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, 
   const TPunkt areZiel = areZielIn;  // the caller's point may be one of our own fields
   // A running wait counts as a step under way: a move started now would have
   // its end procedure called when the wait ends.
+  iAblehnung = cAblehnungKeine;
   if (!boIsConnect || iFahrzustand() != cKeineFahrt) return false;
   prErgebnis = prMyErgebnis;
   if (!boBekannterCode(byGeschwindigkeit)) return false;
@@ -165,12 +179,12 @@ bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, 
   TPunkt d = RelativZiel(boZielAbsolut(byGeschwindigkeit) ? rPosition() : TPunkt{}, areZiel, byGeschwindigkeit);
   TFahrtPlan plan;
   if (!boPlaneSchritte(*this, areZiel, byGeschwindigkeit, prMyErgebnis, reVorschub, d, plan)) {
-    return boVerwirfFahrt(*this, prMyErgebnis);
+    return boVerwirfFahrt(*this, prMyErgebnis, plan.iAblehnung);
   }
   const uint8_t byCode = byZeitCode(byGeschwindigkeit);
   if (!boPlaneZeiten(d, byCode, boSpielFahrt, areMotorParameter, plan, reVorschub))
-    return boVerwirfFahrt(*this, prMyErgebnis);
-  return boQueueFahrt(*this, plan, byCode, d) || boVerwirfFahrt(*this, prMyErgebnis);
+    return boVerwirfFahrt(*this, prMyErgebnis, plan.iAblehnung);
+  return boQueueFahrt(*this, plan, byCode, d) || boVerwirfFahrt(*this, prMyErgebnis, cAblehnungPuffer);
 }
 
 void TMachine::SpielEnde() {
@@ -180,6 +194,7 @@ void TMachine::SpielEnde() {
   const double reVorschub = reSpielVorschub;
   const TErgebnis pr = prSpielErgebnis;
   // A requested move that cannot be sent ends the step as a false result ends
-  // it for a caller that chains steps: its end procedure runs, the chain goes on.
-  if (!boMacheFahrt(areZiel, byCode, pr, reVorschub)) pr();
+  // it for a caller that chains steps: its end procedure runs, the chain goes
+  // on. A refused one does not: the host has stopped the chain.
+  if (!boMacheFahrt(areZiel, byCode, pr, reVorschub) && iAblehnung == cAblehnungKeine) pr();
 }

@@ -53,6 +53,15 @@ constexpr uint32_t cStummFristMs = 8000;
 // A move never started is sent again at most this often.
 constexpr int cFahrtWiederholungenMax = 3;
 
+// A stop goes out as "sp": a status right before the stop, in one write. The
+// box handles the two bytes of one write within one interrupt period, so its
+// stop report leaves out the interrupts the status said were left, or one
+// fewer; any other count is damaged (a wrong digit moves it by 1 to 8 times a
+// power of 16), and the steps the move made are not known.
+const std::string cStopBefehl = "sp";
+const std::string cStopTags = "xu";
+constexpr int64_t cloStatusBisStopMax = 1;
+
 bool boIstHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 int iHexWert(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 bool boIstEingangsByte(uint8_t b) { return (b >= 0x40 && b <= 0x4F) || (b >= 0x60 && b <= 0x6F); }
@@ -183,13 +192,18 @@ bool TMachine::boParseEinmal() {
   if (boHatKopf && ((cKopf == '+' && b == '+') || (cKopf == 's' && b == 's') || (cKopf == 'u' && b == 'U'))) {
     if (b == 's') {
       iFahre = cVolleFahrt;
+      lwFahrtAngenommen_ = services_.clock->GetTickCount();
       loGesamtInterrupts = loRestInterrupts = loNextInterrupts;
       if (byFahrtEndeMask != 0) boInputAnders = true;
     }
     // "U": no move ran when the stop came. The move either ended (its "p"
     // comes or came first) or had not begun and runs in full; "p" or an idle
     // status ends it, a running status gets another stop.
-    if (b == 'U' && iFahre != cKeineFahrt && boStopGesendet_ && !boStopGemeldet_) boStopOhneFahrt_ = true;
+    if (b == 'U' && iFahre != cKeineFahrt && boStopGesendet_ && !boStopGemeldet_) {
+      boStopOhneFahrt_ = true;
+      // Its status showed the box running on: the "U" is a damaged "u".
+      if (boStopPaar_ && loStopPaarRest_ > cloStatusBisStopMax) boStopZweifel_ = true;
+    }
     Verwerfe(1);
     Pop();
     return true;
@@ -218,8 +232,12 @@ bool TMachine::boParseEinmal() {
     if (b == 'x') {
       loRestInterrupts = static_cast<int32_t>((N + 1) % (int64_t{1} << 24));
       byTempoZuPosition = byFahrtTempo;
-      StatusAbgleich(N, lwPollGeschrieben_);
+      // The status written with the stop: what its report is checked against.
+      const bool boStopPaar = boStopGesendet_ && !boStopGemeldet_ && iTagsGeschrieben() > 0 && sSollEmpf[0] == 'u';
+      if (boStopPaar) MerkeStopPaar(N);
+      StatusAbgleich(N);
     } else {
+      if (!boStopZahlGlaubhaft(N)) boStopZweifel_ = true;
       const int64_t G = loGesamtInterrupts;
       for (int i = 0; i < cMotorZahl; ++i) aloFahrtJetzt[i] = loNachgezaehlt(aloFahrtJetzt[i], G, N);
       loGesamtInterrupts = static_cast<int32_t>(G - N);
@@ -322,7 +340,9 @@ void TMachine::Synchron() {
   // The probe's input byte is not taken: the next poll reads the inputs afresh.
   loRestInterrupts = static_cast<int32_t>((N + 1) % (int64_t{1} << 24));
   boPosAnders = true;
-  StatusAbgleich(N, lwSondeGeschrieben_);
+  // A stop written right behind the probe is checked against its status.
+  if (boStopGesendet_ && !boStopGemeldet_ && boStopMitSonde_) MerkeStopPaar(N);
+  StatusAbgleich(N);
 }
 
 // The tags of the written commands are given up: their replies are lost or
@@ -342,11 +362,12 @@ void TMachine::VerliereTritt() {
 // Writes the probe when it is due and a stop asked for meanwhile; the other
 // commands wait until the link is in step.
 bool TMachine::boSchreibeSonde() {
-  const size_t iStop = sWerdeSenden.find('p');
+  const size_t iStop = sWerdeSenden.find(cStopBefehl);
   const bool boStop = boStopGefragt_ && iStop != std::string::npos;
   if (!boSondeFaellig_ && !boStop) return true;
-  std::string s = boSondeFaellig_ ? cSonde : std::string();
-  if (boStop) s += 'p';
+  // With the probe the stop needs no status of its own: the probe ends with one.
+  std::string s = boSondeFaellig_ ? cSonde + "p" : cStopBefehl;
+  if (!boStop) s.pop_back();
   size_t iGeschrieben = 0;
   if (!link_.WriteFile(hComm, s.data(), s.size(), iGeschrieben) || iGeschrieben < s.size()) return false;
   const uint32_t lwJetzt = services_.clock->GetTickCount();
@@ -359,18 +380,23 @@ bool TMachine::boSchreibeSonde() {
     boSondeOffen_ = true;
     boSondeFaellig_ = false;
     lwSondeGeschrieben_ = lwJetzt;
+    // Its reply comes after this write: bytes read before it (the rest of an
+    // earlier probe's reply that lost a byte) must not complete its pattern.
+    sSuchFenster_.clear();
   }
   if (boStop) {
-    // The stop's tag sits among the unwritten ones; its reply comes behind the probe's.
-    sWerdeSenden.erase(iStop, 1);
+    // The stop's tags sit among the unwritten ones; its replies come behind the probe's.
+    sWerdeSenden.erase(iStop, cStopBefehl.size());
     const size_t iGeschrieben = iTagsGeschrieben();
-    const size_t iTag = sSollEmpf.find('u', iGeschrieben);
+    const size_t iTag = sSollEmpf.find(cStopTags, iGeschrieben);
     if (iTag != std::string::npos) {
-      sSollEmpf.erase(iTag, 1);
-      --iTagsUngeschrieben_;
+      sSollEmpf.erase(iTag, cStopTags.size());
+      iTagsUngeschrieben_ -= std::min(iTagsUngeschrieben_, cStopTags.size());
     }
-    sSollEmpf.insert(iGeschrieben, 1, 'u');
+    boStopMitSonde_ = s.size() > cStopBefehl.size();
+    sSollEmpf.insert(iGeschrieben, boStopMitSonde_ ? "u" : cStopTags);
     boStopGefragt_ = false;
+    if (!boStopGesendet_) lwErsterStop_ = lwJetzt;
     boStopGesendet_ = true;
     lwStopGeschrieben_ = lwJetzt;
   }
@@ -436,30 +462,46 @@ bool TMachine::boFahrtKonnteEnden(uint32_t lwBis) const {
   return loSeit + 1 + lwFahrtDauerMs / 500 >= static_cast<int64_t>(lwFahrtDauerMs);
 }
 
+// True when the move, started no later than it was seen accepted, has surely
+// run to its end by tick lwBis: the other side of boFahrtKonnteEnden's margin.
+bool TMachine::boFahrtSicherZuEnde(uint32_t lwBis) const {
+  const int64_t loSeit = static_cast<int32_t>(lwBis - lwFahrtAngenommen_);
+  return loSeit >= static_cast<int64_t>(lwFahrtDauerMs) + 1 + lwFahrtDauerMs / 500;
+}
+
 // An end report is believed for an accepted move (or one whose "s" was lost)
 // once it was stopped or could have ended by itself; earlier it is a damaged byte.
 bool TMachine::boEndeGlaubhaft() const {
   const bool boAngenommen = iFahre == cVolleFahrt || (iFahre == cFahrbefehlRaus && boFahrtRaus_ && !boQuittungErwartet());
   if (!boAngenommen) return false;
   // After "U" the stop cut nothing: the move runs to its own end.
-  return boStopGemeldet_ || (boStopGesendet_ && !boStopOhneFahrt_) ||
+  // Before the stop's report only the move's own end, or one behind a report that was lost.
+  return boStopGemeldet_ || (boStopGesendet_ && boStopAntwortVerloren_) ||
          boFahrtKonnteEnden(services_.clock->GetTickCount());
 }
 
-// A fresh status (asked at lwGefragt, after every earlier reply) settles
-// the move: under way when it counts, else ended, or never started.
-void TMachine::StatusAbgleich(int64_t N, uint32_t lwGefragt) {
+// A fresh status (asked after every earlier reply) settles the move: under
+// way when it counts, else ended, or never started. It was answered no later
+// than now, which is what an idle box is judged by: a box that hung answers
+// late, and its move may have run to its end meanwhile.
+void TMachine::StatusAbgleich(int64_t N) {
   const bool boLeer = N == cLeerlauf;
+  const uint32_t lwGefragt = services_.clock->GetTickCount();
   if (iFahre == cFahrbefehlRaus) {
     if (!boFahrtRaus_ || boQuittungErwartet()) return;  // its "s" is still to come
     if (!boLeer) {  // the "s" was lost; the box runs it
       iFahre = cVolleFahrt;
+      lwFahrtAngenommen_ = services_.clock->GetTickCount();
       loGesamtInterrupts = loNextInterrupts;
       if (byFahrtEndeMask != 0) boInputAnders = true;
       return;
     }
     if (!boFahrtKonnteEnden(lwGefragt)) {
-      NieGestartet();
+      // Idle too early: never started, unless a stop may have cut it.
+      if (boStopGesendet_ && !boStopOhneFahrt_)
+        FahrtUnbekannt();
+      else
+        NieGestartet();
     } else if (boEndeImAbgleich_ && !boStopGesendet_) {
       FahrtEnde();  // its "p" came while the link was out of step
     } else {
@@ -471,7 +513,9 @@ void TMachine::StatusAbgleich(int64_t N, uint32_t lwGefragt) {
   if (!boLeer) {
     // The stop missed the move (answered "U" before it began) or was lost: stop again.
     if ((boStopOhneFahrt_ || boStopAntwortVerloren_) && boStopGesendet_) {
-      boStopOhneFahrt_ = boStopAntwortVerloren_ = false;
+      // A lost report of the earlier stop stays noted: should this stop find
+      // the box at rest, that one may have cut the move.
+      boStopOhneFahrt_ = false;
       TErgebnis pr = prErgebnis;
       boBrecheFahrtAb(pr);
     }
@@ -483,7 +527,7 @@ void TMachine::StatusAbgleich(int64_t N, uint32_t lwGefragt) {
     if (services_.clock->GetTickCount() - lwStopGemeldet_ < lwAntwortFrist()) return;
   } else if (boStopAntwortVerloren_) {
     // The steps made are unknown unless the move had ended before the stop reached the box.
-    if (!boFahrtKonnteEnden(lwStopGeschrieben_)) {
+    if (!boFahrtSicherZuEnde(lwErsterStop_)) {
       FahrtUnbekannt();
       return;
     }
@@ -499,8 +543,23 @@ void TMachine::StatusAbgleich(int64_t N, uint32_t lwGefragt) {
 void TMachine::StopZuruecksetzen() {
   boStopGefragt_ = boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = false;
   boEndeImAbgleich_ = false;
+  boStopPaar_ = boStopZweifel_ = boStopMitSonde_ = false;
   boFahrtRaus_ = false;
   iFahrtWiederholt_ = 0;
+}
+
+void TMachine::MerkeStopPaar(int64_t N) {
+  boStopPaar_ = true;
+  loStopPaarRest_ = N == cLeerlauf ? 0 : N + 1;
+}
+
+// The stop report N (interrupts that will not run) fits what is known: no
+// more than the move has, and what its status said was left or one fewer.
+// E.g. status "x0003e7" (1000 left): N 999 or 1000; "u0003a8" (a damaged
+// digit, 936) is refused.
+bool TMachine::boStopZahlGlaubhaft(int64_t N) const {
+  if (!boStopPaar_ || N > loGesamtInterrupts || N > loStopPaarRest_) return false;
+  return loStopPaarRest_ - N <= cloStatusBisStopMax;
 }
 
 // The box never ran the move: a stop asked for ends it uncounted; else it is
@@ -524,6 +583,7 @@ void TMachine::NieGestartet() {
     Ausgeklammert([this] {
       services_.dialogs->MessageDlg(Message55, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
     });
+    host_.FahrtVerloren();
   }
 }
 
@@ -537,9 +597,18 @@ void TMachine::FahrtUnbekannt() {
   prErgebnis = LeerProc;
   boPosAnders = true;
   Ausgeklammert([this] { PositionVerloren(Message37); });
+  // The chain that waited for the end procedure is picked up as after a lost link.
+  host_.FahrtVerloren();
 }
 
 void TMachine::FahrtEnde() {
+  // A stop report outside its window, or a stop whose report was lost and
+  // that may have cut the move: the steps made cannot be known.
+  if (boStopZweifel_ ||
+      (boStopAntwortVerloren_ && !boStopGemeldet_ && !boFahrtSicherZuEnde(lwErsterStop_))) {
+    FahrtUnbekannt();
+    return;
+  }
   iFahre = cKeineFahrt;
   StopZuruecksetzen();
   for (int i = 0; i < cMotorZahl; ++i) {
@@ -583,6 +652,7 @@ bool TMachine::boSchreibeWarteschlange() {
   const uint32_t lwJetzt = services_.clock->GetTickCount();
   if (boStopGefragt_) {  // not the "p" of a connect queued before the move
     boStopGefragt_ = false;
+    if (!boStopGesendet_) lwErsterStop_ = lwJetzt;
     boStopGesendet_ = true;
     lwStopGeschrieben_ = lwJetzt;
   }
@@ -623,10 +693,17 @@ bool TMachine::boBrecheFahrtAb(TErgebnis prMyErgebnis) {
     return true;
   }
   if (boNimmFahrtZurueck(prMyErgebnis)) return true;
-  // No room for the stop and its tag: nothing is sent and the end procedure is
-  // left as it was, so that the caller learns the stop did not go out.
-  if (!boQueueBefehl("p", "u")) return false;
-  boStopGefragt_ = true;
+  // A stop always finds room: it goes behind whatever is queued (a move still
+  // unwritten reaches the box first, so the stop meets it), beyond the queues'
+  // lengths by its own two bytes and tags. While one is queued or its report
+  // awaited, another adds nothing: the box stops on the first.
+  const bool boStopUnterwegs = boStopGefragt_ || (boStopGesendet_ && sSollEmpf.find('u') != std::string::npos);
+  if (!boStopUnterwegs) {
+    sWerdeSenden += cStopBefehl;
+    sSollEmpf += cStopTags;
+    iTagsUngeschrieben_ += cStopTags.size();
+    boStopGefragt_ = true;
+  }
   prErgebnis = std::move(prMyErgebnis);
   return true;
 }

@@ -19,6 +19,18 @@ enum TBewegart : uint8_t {
   cReferenzSuch, cReferenzFrei, cZuStart, cSpindelToggle, cKuehlToggle, cWarte
 };
 
+// Why the move layer refused a move it was asked for: the box could not run
+// it or the command cannot carry it. cAblehnungKeine also for a false that is
+// no refusal (a relay toggle, a move of no steps, no box, a step under way).
+enum TAblehnung : uint8_t {
+  cAblehnungKeine = 0,
+  cAblehnungZahl,     // a step count beyond the six hex digits of an entry
+  cAblehnungTeiler,   // slower than the soft divider's two hex digits allow
+  cAblehnungTempo,    // a speed of 0 (or none usable): no time to run it in
+  cAblehnungZiel,     // a target that is no number
+  cAblehnungPuffer    // no room in the send queue for the command and its outputs
+};
+
 // End procedure of a move or a timed wait.
 using TErgebnis = std::function<void()>;
 inline void LeerProc() {}

@@ -27,6 +27,8 @@ class ZaehlHost : public IMachineHost {
   int iKuehl = 0;
   void ButtonSpindelToggle() override { ++iSpindel; }
   void ButtonKuehlToggle() override { ++iKuehl; }
+  std::vector<TAblehnung> aAbgelehnt;
+  void FahrtAbgelehnt(TAblehnung i) override { aAbgelehnt.push_back(i); }
 };
 
 // 800 steps/mm, the worked example's speeds, working speed 1 on X and Z only.

@@ -302,15 +302,29 @@ const TFall aFaelle[] = {
        EXPECT_EQ(e.M().iFahre, cKeineFahrt);
        EXPECT_FALSE(e.M().boSpielFahrt);
        EXPECT_FALSE(e.M().aboLastAusgabe[cOutBereit]);
+       EXPECT_EQ(e.Host().aAbgelehnt, std::vector<TAblehnung>{cAblehnungPuffer});
      }},
     {"StepCountBeyondSixDigitsRefused",
      [](MovesEdgeTest& e) {
        EXPECT_FALSE(e.M().boMacheFahrt({30000, 0, 0, 0}, cEditVmax, LeerProc));  // 24,000,000 steps
        ErwarteNichtsGestartet(e.M());
+       EXPECT_EQ(e.M().iAblehnung, cAblehnungZahl);
        EXPECT_FALSE(e.M().boMacheFahrt({NAN, 0, 0, 0}, cEditVmax, LeerProc));
        ErwarteNichtsGestartet(e.M());
+       EXPECT_EQ(e.M().iAblehnung, cAblehnungZiel);
+       EXPECT_EQ(e.Host().aAbgelehnt, (std::vector<TAblehnung>{cAblehnungZahl, cAblehnungZiel}));
+       // An accepted move clears the reason.
+       EXPECT_TRUE(e.M().boMacheFahrt({1, 0, 0, 0}, cEditVmax, LeerProc));
+       EXPECT_EQ(e.M().iAblehnung, cAblehnungKeine);
      }},
-    {"RequestedMoveRefusedAfterBacklashEndsTheStep",
+    {"ZeroSpeedRefused",
+     [](MovesEdgeTest& e) {
+       e.M().areMotorParameter[3][cEditVmax] = 0;
+       EXPECT_FALSE(e.M().boMacheFahrt({0, 0, 0, 5}, cEditVmax, LeerProc));
+       ErwarteNichtsGestartet(e.M());
+       EXPECT_EQ(e.Host().aAbgelehnt, std::vector<TAblehnung>{cAblehnungTempo});
+     }},
+    {"RequestedMoveRefusedAfterBacklashIsToldNotSkipped",
      [](MovesEdgeTest& e) {
        TMachine& m = e.M();
        m.areMotorParameter[0][cEditUmkehr] = 150;
@@ -327,13 +341,16 @@ const TFall aFaelle[] = {
        TErgebnis pr = m.prErgebnis;
        pr();
        EXPECT_EQ(m.iFahre, cKeineFahrt);
-       EXPECT_EQ(iGerufen, 1);  // the chain goes on instead of waiting for ever
+       // The host hears of it and stops the chain; the step is not skipped as if made.
+       EXPECT_EQ(e.Host().aAbgelehnt, std::vector<TAblehnung>{cAblehnungPuffer});
+       EXPECT_EQ(iGerufen, 0);
      }},
     {"TooSlowForTheSoftDividerRefused",
      [](MovesEdgeTest& e) {
        e.M().areMotorParameter[0][cEditReferenzFreiTempo] = 0.0001;  // 0.08 steps/s
        EXPECT_FALSE(e.M().boMacheFahrt({1, 0, 0, 0}, cEditReferenzFreiTempo, LeerProc));
        ErwarteNichtsGestartet(e.M());
+       EXPECT_EQ(e.Host().aAbgelehnt, std::vector<TAblehnung>{cAblehnungTeiler});
      }},
     {"SensorSearchEndsOnSensor",
      [](MovesEdgeTest& e) {

@@ -192,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProtocolTest, AfterEveryInterruptWasDroppedThePositionShowsTheRecount) {
   LaufendeFahrt({1000, 400, 0, 0}, 1000);
   m.loRestInterrupts = 1000;
-  m.sSollEmpf = "u";
+  ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
+  Schritt("");
+  Schritt("x0003e7");
   Schritt("u0003e8");
   ASSERT_EQ(m.loGesamtInterrupts, 0);
   const TPunkt p = m.rPosition();
@@ -217,8 +219,9 @@ TEST_F(ProtocolTest, EndInputActiveInFirstInputStateAfterAcceptStopsTheMove) {
   EXPECT_TRUE(m.boInputNeu());
   link.sGeschrieben.clear();
   Schritt("Axfffff0");  // 'A' = 0x41: same input byte as before
-  EXPECT_EQ(link.sGeschrieben, "p");
-  EXPECT_EQ(m.sSollEmpf, "u");  // no poll while the stop's reply is awaited
+  EXPECT_EQ(link.sGeschrieben, "sp");
+  EXPECT_EQ(m.sSollEmpf, "xu");  // no poll while the stop's replies are awaited
+  Schritt("x000100");
   Schritt("u000100");
   Schritt("p");
   EXPECT_EQ(iEnden, 1);  // the move's own end procedure, kept by the stop
@@ -233,10 +236,11 @@ TEST_F(ProtocolTest, StopBehindUnacknowledgedMove) {
   m.prErgebnis = LeerProc;
   ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
   Schritt("");
-  EXPECT_EQ(link.sGeschrieben, sFahrt + "p");
-  EXPECT_EQ(m.sSollEmpf, "su");
+  EXPECT_EQ(link.sGeschrieben, sFahrt + "sp");
+  EXPECT_EQ(m.sSollEmpf, "sxu");
   Schritt("s");
   EXPECT_EQ(m.iFahre, cVolleFahrt);
+  Schritt("x0001f4");
   Schritt("u0001f4");
   EXPECT_EQ(m.aloFahrtJetzt[0], 250);
   EXPECT_EQ(iEnden, 0);
@@ -259,9 +263,9 @@ TEST_F(ProtocolTest, StopBehindUnacknowledgedMoveAnsweredNoMove) {
     int32_t loPosX;
   };
   const TFall aFaelle[] = {
-      {"s U p", {"s", "U", "p"}, "@s", 1, 500},
-      {"s U, p lost, idle", {"s", "U", "@xffffff"}, "@s@s", 1, 500},
-      {"s U, still running", {"s", "U", "@x0000ff"}, "@sp", 0, 0},
+      {"s U p", {"s", "x000000", "U", "p"}, "@s", 1, 500},
+      {"s U, p lost, idle", {"s", "x000000", "U", "@xffffff"}, "@s@s", 1, 500},
+      {"s U, still running", {"s", "x000000", "U", "@x0000ff"}, "@ssp", 0, 0},
   };
   for (const TFall& f : aFaelle) {
     m.aloMotorPos = {0, 0, 0, 0};
@@ -281,6 +285,7 @@ TEST_F(ProtocolTest, StopBehindUnacknowledgedMoveAnsweredNoMove) {
     EXPECT_EQ(m.aloMotorPos[0], f.loPosX) << f.sName;
     EXPECT_TRUE(Meldungen().empty()) << f.sName << ": " << (Meldungen().empty() ? "" : Meldungen()[0]);
     if (f.iEnden == 0) {  // the second stop is answered and ends the move
+      Schritt("x000064");
       Schritt("u000064");
       Schritt("p");
       EXPECT_EQ(iEnden, 1) << f.sName;
@@ -382,7 +387,7 @@ TEST_F(ProtocolTest, StopAnsweredNoMoveEndsAMoveWhoseEndReportWasLost) {
   LaufendeFahrt({1000, 400, 0, 0}, 1000);
   ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
   Schritt("");
-  Schritt("U");
+  Schritt("x000000U");
   EXPECT_EQ(iEnden, 0);
   Schritt("@xffffff");
   EXPECT_EQ(iEnden, 1);
@@ -395,10 +400,11 @@ TEST_F(ProtocolTest, SecondStopWhileComingToRestWaitsForTheEndReport) {
   LaufendeFahrt({1000, 400, 0, 0}, 1000);
   ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
   Schritt("");
+  Schritt("x0001f4");
   Schritt("u0001f4");  // 500 interrupts dropped
   ASSERT_TRUE(m.boBrecheFahrtAb(prZaehle));
   Schritt("@x0001f3");  // the poll queued meanwhile; the second stop goes out
-  Schritt("U");         // its answer: the box is coming to rest
+  Schritt("xffffffU");  // its answers: the box is coming to rest
   EXPECT_EQ(iEnden, 0);
   EXPECT_EQ(m.iFahrzustand(), cVolleFahrt);
   Schritt("p");

@@ -24,13 +24,17 @@ class StoerLink : public InProcLink {
  public:
   using InProcLink::InProcLink;
   std::string sEinschub;
+  // 1..6: the next stop report "u" gets this digit (1 the highest) turned
+  // into another hex digit, as a flipped bit on the line would.
+  int iZifferNachU = 0;
   bool ReadFile(THandle h, char* pBuf, size_t iMax, size_t& iGot) override {
-    if (sEinschub.empty() && sVorrat_.empty()) return InProcLink::ReadFile(h, pBuf, iMax, iGot);
+    if (sEinschub.empty() && sVorrat_.empty() && iZifferNachU == 0) return InProcLink::ReadFile(h, pBuf, iMax, iGot);
     char ac[64];
     for (size_t n = 1; n > 0;) {
       if (!InProcLink::ReadFile(h, ac, sizeof ac, n)) return false;
       sVorrat_.append(ac, n);
     }
+    BeschaedigeZiffer();
     sVorrat_ += sEinschub;
     sEinschub.clear();
     iGot = std::min(iMax, sVorrat_.size());
@@ -41,6 +45,19 @@ class StoerLink : public InProcLink {
 
  private:
   std::string sVorrat_;
+  void BeschaedigeZiffer() {
+    const size_t iU = sVorrat_.find('u');
+    if (iZifferNachU == 0 || iU == std::string::npos || sVorrat_.size() <= iU + static_cast<size_t>(iZifferNachU)) return;
+    char& c = sVorrat_[iU + static_cast<size_t>(iZifferNachU)];
+    for (uint8_t by : {0x01, 0x02, 0x04}) {
+      const char d = static_cast<char>(c ^ by);
+      if ((d >= '0' && d <= '9') || (d >= 'a' && d <= 'f')) {
+        c = d;
+        break;
+      }
+    }
+    iZifferNachU = 0;
+  }
 };
 
 class LinkFaultTest : public ::testing::Test {

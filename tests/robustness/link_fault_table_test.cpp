@@ -7,7 +7,9 @@
 
 namespace {
 
-enum TArt { cVerlieren, cBeschaedigen, cEinfuegen, cStillstand };
+// cZiffer: a digit of the stop report turned into another hex digit, which
+// no framing shows; byBits is then the digit (1 the highest).
+enum TArt { cVerlieren, cBeschaedigen, cEinfuegen, cStillstand, cZiffer };
 
 struct TStoerFall {
   const char* sName;
@@ -60,8 +62,11 @@ TEST_P(LinkFaultTable, NotStuckPositionKnownOrFlagged) {
       st.luStillstandBei = 1;
       st.luStillstandMicros = 3000000;
       break;
+    case cZiffer:
+      link.iZifferNachU = f.byBits;
+      break;
   }
-  box.SetzeStoerung(st);
+  if (f.iArt != cZiffer) box.SetzeStoerung(st);
 
   // A move that runs to its end.
   bool boEnde1 = false;
@@ -108,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TStoerFall{"end_lost", 'p', cVerlieren}, TStoerFall{"end_damaged", 'p', cBeschaedigen},
                       TStoerFall{"end_inserted", 'p', cEinfuegen}, TStoerFall{"end_stall", 'p', cStillstand},
                       TStoerFall{"stop_lost", 'u', cVerlieren}, TStoerFall{"stop_damaged", 'u', cBeschaedigen, 0x20},
-                      TStoerFall{"stop_inserted", 'u', cEinfuegen}, TStoerFall{"stop_stall", 'u', cStillstand}),
+                      TStoerFall{"stop_inserted", 'u', cEinfuegen}, TStoerFall{"stop_stall", 'u', cStillstand},
+                      TStoerFall{"stop_digit1", 'u', cZiffer, 1}, TStoerFall{"stop_digit2", 'u', cZiffer, 2},
+                      TStoerFall{"stop_digit3", 'u', cZiffer, 3}, TStoerFall{"stop_digit4", 'u', cZiffer, 4},
+                      TStoerFall{"stop_digit5", 'u', cZiffer, 5}),
     [](const ::testing::TestParamInfo<TStoerFall>& i) { return std::string(i.param.sName); });
 
 }  // namespace
