@@ -70,10 +70,10 @@ BENCHMARK(BM_LadeJob)->Args({0, 5000000})->Args({1, 1000000})->Unit(benchmark::k
 void BM_LeseDatei(benchmark::State& state) {
   const std::string sDatei = Datei(false, state.range(0));
   for (auto _ : state) {
-    std::string s;
+    TJobText t;
     TTextEncoding iEncoding = TTextEncoding::Utf8;
-    iLeseJobText(sDatei, iEncoding, s);
-    benchmark::DoNotOptimize(s.data());
+    iLeseJobText(sDatei, iEncoding, t);
+    benchmark::DoNotOptimize(t.sText.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(sDatei)));
 }

@@ -25,6 +25,7 @@
 #include "machine/machine.h"
 #include "machine/messages.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/serial.h"
 #include "settings/settings_tab.h"
@@ -466,7 +467,16 @@ std::string FuzzImport(const uint8_t* pDaten, size_t iLaenge) {
   if (!boSchreibe(sDatei, pDaten + 1, iLaenge - 1)) return {};
   TTextEncoding iEncoding = static_cast<TTextEncoding>(pDaten[0] % 4);
   std::vector<std::string> asZeilen;
-  if (iLeseTextDatei(sDatei, iEncoding, asZeilen) != TLeseFehler::keiner) return {};
+  TTextEncoding iJobEncoding = iEncoding;
+  const TLeseFehler iFehler = iLeseTextDatei(sDatei, iEncoding, asZeilen);
+  // The job text decoded as it is read is the memo's text of those lines.
+  TJobText text;
+  if (iLeseJobText(sDatei, iJobEncoding, text) != iFehler) return "the job text read gives another result";
+  if (iFehler != TLeseFehler::keiner) return {};
+  TMemo memo;
+  memo.SetLines(asZeilen);
+  if (text.sText != memo.Text() || iJobEncoding != iEncoding) return "the job text is not the memo's text of its lines";
+  if (text.aZeilenStart != TMemo::LineStartsOf(text.sText)) return "the job text's line starts are wrong";
   std::string sText;
   for (const std::string& z : asZeilen) (sText += z) += '\n';
   if (iImportNoetig(sText) == TImportArt::keine) return {};

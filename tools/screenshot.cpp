@@ -43,6 +43,7 @@
 #include "resources/main_window.h"
 #include "resources/toolpath_view.h"
 
+QElapsedTimer gT0;
 namespace {
 long KiB(const char* sKey) {
   std::ifstream f("/proc/self/status");
@@ -73,6 +74,7 @@ class TastenProbe : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F35) return false;
     msMax = std::max(msMax, gesendet_.elapsed());
+    if (gesendet_.elapsed() > 30) std::fprintf(stderr, "STALL %lld ms ending at %lld\n", (long long)gesendet_.elapsed(), (long long)gT0.elapsed());
     ++iAntworten;
     Sende();
     return true;
@@ -178,7 +180,7 @@ int main(int argc, char** argv) {
   qint64 msModell = 0;
   {
     TastenProbe probe(window.Widget());
-    t.restart();
+    t.restart(); gT0.start();
     QTimer::singleShot(0, [&] {
       form.ButtonladeProgramm.Click();
       boGeklickt = true;
@@ -212,11 +214,11 @@ int main(int argc, char** argv) {
   fnZeit("redraw program preview (zoom 50%)", [&] { form.RadioGroup2.SetItemIndex(4); form.RadioGroup2Click(nullptr); });
   fnZeit("redraw program preview (zoom 100%)", [&] { form.RadioGroup2.SetItemIndex(3); form.RadioGroup2Click(nullptr); });
   fnZeit("redraw editor preview (and copy to the job memo)", [&] { form.ButtonRepaint3Click(nullptr); });
-  std::string sText;
+  TJobText text;
   TTextEncoding iEncoding = TTextEncoding::Utf8;
-  fnZeit("read the file", [&] { iLeseJobText(sJob, iEncoding, sText); });
-  fnZeit("import check", [&] { std::printf("    (%d)", static_cast<int>(iImportNoetig(sText))); });
-  fnZeit("text into the editor memo", [&] { form.Memo2.TakeText(std::move(sText)); });
+  fnZeit("read the file", [&] { iLeseJobText(sJob, iEncoding, text); });
+  fnZeit("import check", [&] { std::printf("    (%d)", static_cast<int>(iImportNoetig(text.sText))); });
+  fnZeit("text into the editor memo", [&] { form.Memo2.TakeText(std::move(text.sText), std::move(text.aZeilenStart)); });
   fnZeit("events afterwards", [&] { QApplication::processEvents(); });
 
   // The toolpath view: frames while dragging, each drawn at once.

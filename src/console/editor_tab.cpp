@@ -24,10 +24,10 @@ const char* const csSpeichernName = "*.plt";
 
 // Reads a job file in the chosen encoding (a UTF-16 file in its own, which the
 // later saves keep); a failure is shown and the texts stay as they were.
-static bool boLies(TServices& services, const std::string& sName, TTextEncoding& iEncoding, std::string& sText) {
+static bool boLies(TServices& services, const std::string& sName, TTextEncoding& iEncoding, TJobText& text) {
   TTextEncoding iGelesen = iEncoding;
   const TLeseFehler iFehler =
-      ImHintergrund(*services.system, [&] { return iLeseJobText(sName, iGelesen, sText); });
+      ImHintergrund(*services.system, [&] { return iLeseJobText(sName, iGelesen, text); });
   if (iFehler == TLeseFehler::keiner) {
     iEncoding = iGelesen;
     return true;
@@ -97,14 +97,14 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   // A big job takes a second: the window keeps answering and shows the
   // progress meanwhile, and takes no input until the job is in.
   TLadeSperre sperre(*this);
-  std::string sText;
+  TJobText text;
   ZeigeLadefortschritt(0);
-  if (!boLies(services_, Filename, iDateiEncoding, sText)) return;
+  if (!boLies(services_, Filename, iDateiEncoding, text)) return;
   ZeigeLadefortschritt(30);
-  if (!BieteImportAn(sText)) return;
+  if (!BieteImportAn(text)) return;
   ZeigeLadefortschritt(50);
   Label45.SetCaption(sOhnePfad(Filename));
-  Memo2.TakeText(std::move(sText));
+  Memo2.TakeText(std::move(text.sText), std::move(text.aZeilenStart));
   ZeichneBeideVorschauen();
   MeldeGcode();
 }
@@ -143,24 +143,17 @@ static std::string sImportBericht(const TImportErgebnis& e) {
   return s;
 }
 
-// Whether a text in the memo's form is a G-code job. The check reads its lines
-// from the first on and stops at the first command, so they are found one
-// after the other rather than indexed.
-static bool boGcodeText(const std::string& s) {
-  const int32_t nZeilen = s.empty() ? 0 : static_cast<int32_t>(std::count(s.begin(), s.end(), '\n')) + 1;
-  size_t iPos = 0;
-  int32_t iZeile = 0;
+// Whether a text in the memo's form is a G-code job (the check stops at the
+// first command).
+static bool boGcodeText(const TJobText& t) {
+  const std::string_view s = t.sText;
+  const auto& a = t.aZeilenStart;
   return boIstGcode(
       [&](int32_t n) {
-        if (n < iZeile) iPos = 0, iZeile = 0;
-        for (; iZeile < n; ++iZeile) {
-          const size_t e = s.find('\n', iPos);
-          iPos = e == std::string::npos ? s.size() : e + 1;
-        }
-        const size_t e = s.find("\r\n", iPos);
-        return std::string_view(s).substr(iPos, (e == std::string::npos ? s.size() : e) - iPos);
+        const size_t iEnde = static_cast<size_t>(n) + 1 < a.size() ? a[n + 1] - 2 : s.size();
+        return s.substr(a[n], iEnde - a[n]);
       },
-      nZeilen);
+      s.empty() ? 0 : static_cast<int32_t>(a.size()));
 }
 
 // A file from another program that the line reader would misread (several
@@ -169,16 +162,15 @@ static bool boGcodeText(const std::string& s) {
 // the converted text, the file on disk stays as it is. A file whose converted
 // numbers would not fit a program line is not loaded at all (false). The text
 // is the memo's form of the file ("\r\n" breaks), which the check and the
-// converters read as they read the file; both run off the window's thread.
-bool TForm1::BieteImportAn(std::string& sText) {
+// converters read as they read the file; they run off the window's thread.
+bool TForm1::BieteImportAn(TJobText& text) {
   // A G-code job is read as it stands.
-  if (boGcodeText(sText)) return true;
-  const TImportArt iArt = ImHintergrund(*services_.system, [&] { return iImportNoetig(sText); });
+  const TImportArt iArt = ImHintergrund(*services_.system, [&] {
+    return boGcodeText(text) ? TImportArt::keine : iImportNoetig(text.sText);
+  });
   if (iArt == TImportArt::keine) return true;
   TImportErgebnis e = ImHintergrund(*services_.system, [&] {
-    TImportErgebnis r = iArt == TImportArt::Hpgl ? WandleHpglUm(sText) : WandleExcellonUm(sText);
-    MemoZeilenumbrueche(r.sText);
-    return r;
+    return iArt == TImportArt::Hpgl ? WandleHpglUm(text.sText) : WandleExcellonUm(text.sText);
   });
   if (e.boAbgelehnt()) {
     const std::string& sGrund = e.iAblehnung == TImportAblehnung::ZahlZuGross ? Message75 : Message76;
@@ -188,8 +180,12 @@ bool TForm1::BieteImportAn(std::string& sText) {
   }
   const std::string& sFrage = iArt == TImportArt::Hpgl ? Message35 : Message36;
   if (services_.dialogs->MessageDlg(sFrage + sImportBericht(e), TMsgDlgType::mtConfirmation,
-                                    TMsgDlgButtons::mbYesNo) == TModalResult::mrYes)
-    sText = std::move(e.sText);
+                                    TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
+    return true;
+  // The file's text goes before the converted one is indexed: only one of
+  // them is held with its line starts.
+  { const TJobText alt = std::move(text); }
+  text = ImHintergrund(*services_.system, [&] { return JobTextAus(std::move(e.sText)); });
   return true;
 }
 
@@ -247,9 +243,12 @@ void TForm1::Button7Click(TObject*) {
     return;
   if (!boSchreibe(services_, Filename, iDateiEncoding, Memo2)) return;
   Memo2.SetModified(false);
-  std::string sText;
-  if (!boLies(services_, Filename, iDateiEncoding, sText)) return;
-  Memo1.TakeText(std::move(sText));
+  // The window keeps answering during the read, but nothing may start on
+  // the job that is about to be replaced.
+  TLadeSperre sperre(*this);
+  TJobText text;
+  if (!boLies(services_, Filename, iDateiEncoding, text)) return;
+  Memo1.TakeText(std::move(text.sText), std::move(text.aZeilenStart));
   MeldeGcode();
   PageControl1.SetActivePage(&TabSheet1);
 }

@@ -58,6 +58,8 @@ constexpr double creRelaisAnlaufSek = 2;    // s: spindle spin-up after a pause,
 
 // The splash window: picture, two lines, the notice and the version facts; its
 // own 5000 ms timer hides it.
+struct TJobText;
+
 struct TSplash {
   TForm Fenster;
   TLabel Label1, Label2, LabelHinweis;
@@ -235,7 +237,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
 
   // ---- editor tab (editor_tab.cpp)
   void ButtonladeProgrammClick(TObject* Sender);
-  bool BieteImportAn(std::string& sText);  // conversion of files from other programs; false: refused
+  bool BieteImportAn(TJobText& text);  // conversion of files from other programs; false: refused
   // The progress bars during a load (0 to 100).
   void ZeigeLadefortschritt(int iProzent);
   void Button8Click(TObject* Sender);

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
+
+#include "platform/controls.h"
 
 namespace {
 // Windows-1252 0x80..0x9F; 0 where the code page has no character.
@@ -18,27 +22,38 @@ char32_t cUnicodeAusCp1252(unsigned char c) {
   return c;
 }
 
-void HaengeUtf8An(std::string& s, char32_t u) {
+// Writes u as UTF-8 to a (room for four bytes); its length.
+size_t iSchreibeUtf8(char* a, char32_t u) {
   if (u < 0x80) {
-    s += static_cast<char>(u);
-  } else if (u < 0x800) {
-    s += static_cast<char>(0xC0 | (u >> 6));
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    s += static_cast<char>(0xE0 | (u >> 12));
-    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (u >> 18));
-    s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (u & 0x3F));
+    a[0] = static_cast<char>(u);
+    return 1;
   }
+  if (u < 0x800) {
+    a[0] = static_cast<char>(0xC0 | (u >> 6));
+    a[1] = static_cast<char>(0x80 | (u & 0x3F));
+    return 2;
+  }
+  if (u < 0x10000) {
+    a[0] = static_cast<char>(0xE0 | (u >> 12));
+    a[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    a[2] = static_cast<char>(0x80 | (u & 0x3F));
+    return 3;
+  }
+  a[0] = static_cast<char>(0xF0 | (u >> 18));
+  a[1] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+  a[2] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+  a[3] = static_cast<char>(0x80 | (u & 0x3F));
+  return 4;
 }
 
-// Length of a valid UTF-8 sequence at s[i], 0 when there is none.
-size_t iUtf8Laenge(const std::string& s, size_t i, char32_t& u) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
+void HaengeUtf8An(std::string& s, char32_t u) {
+  char a[4];
+  s.append(a, iSchreibeUtf8(a, u));
+}
+
+// Length of a valid UTF-8 sequence at p (before e), 0 when there is none.
+size_t iUtf8Laenge(const unsigned char* p, const unsigned char* e, char32_t& u) {
+  const unsigned char c = *p;
   size_t n;
   if (c < 0x80) {
     u = c;
@@ -55,15 +70,19 @@ size_t iUtf8Laenge(const std::string& s, size_t i, char32_t& u) {
   } else {
     return 0;
   }
-  if (i + n > s.size()) return 0;
+  if (static_cast<size_t>(e - p) < n) return 0;
   for (size_t k = 1; k < n; ++k) {
-    unsigned char f = static_cast<unsigned char>(s[i + k]);
-    if ((f & 0xC0) != 0x80) return 0;
-    u = (u << 6) | (f & 0x3F);
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (p[k] & 0x3F);
   }
   static constexpr char32_t aMin[] = {0, 0, 0x80, 0x800, 0x10000};
   if (u < aMin[n] || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return 0;
   return n;
+}
+
+size_t iUtf8Laenge(const std::string& s, size_t i, char32_t& u) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  return iUtf8Laenge(p + i, p + s.size(), u);
 }
 
 // UTF-8 as read from a file: invalid bytes taken as Windows-1252.
@@ -184,9 +203,7 @@ bool boGueltigesUtf8(const std::string& s) {
 
 // Reads and decodes a file to UTF-8 with its breaks as they were.
 TLeseFehler iLeseDekodiert(const std::string& sName, TTextEncoding& iEncoding, std::string& s) {
-  // Room behind the text for its breaks to grow to "\r\n" in place (capacity
-  // never written is never resident).
-  if (iLeseDatei(sName, s, 1.25) != TLesen::gelesen) return TLeseFehler::nichtLesbar;
+  if (iLeseDatei(sName, s) != TLesen::gelesen) return TLeseFehler::nichtLesbar;
   if (s.starts_with("\xFF\xFE")) {
     iEncoding = TTextEncoding::Utf16Le;
   } else if (s.starts_with("\xFE\xFF")) {
@@ -211,7 +228,17 @@ TLeseFehler iLeseDekodiert(const std::string& sName, TTextEncoding& iEncoding, s
   return TLeseFehler::keiner;
 }
 
-// Every break ("\n", "\r\n", a lone "\r") to "\r\n". The usual files need no
+// Bytes after a "\r" at p that belong to its break: the "\n" of "\r\n", and
+// the "\r\n" of "\r\r\n", the break an edit control writes where it wrapped
+// a line, and what a "\r\n" file becomes when its "\n"s are widened once more.
+size_t iCrLfRest(const char* p, const char* e) {
+  if (*p != '\r') return 0;
+  if (e - p >= 2 && p[1] == '\n') return 1;
+  if (e - p >= 3 && p[1] == '\r' && p[2] == '\n') return 2;
+  return 0;
+}
+
+// Every break ("\n", "\r\n", "\r\r\n", a lone "\r") to "\r\n". The usual files need no
 // copy: "\r\n" files stay as they are, "\n" files are widened in place from the
 // end, a line at a time (a 5,000,000-line file of 65 MB in about 40 ms).
 void ZuCrLf(std::string& s) {
@@ -244,13 +271,162 @@ void ZuCrLf(std::string& s) {
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\r' || s[i] == '\n') {
       t += "\r\n";
-      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      i += iCrLfRest(s.data() + i, s.data() + s.size());
     } else {
       t += s[i];
     }
   }
   s = std::move(t);
 }
+// The memo's rule for the end of a text in its form, and its line starts.
+void MemoEnde(TJobText& t) {
+  // A final break opens no line in a memo, so it goes, unless the last line is
+  // empty: "A\r\n" is the one line "A", "A\r\n\r\n" the lines "A" and "".
+  std::string& s = t.sText;
+  if (s.ends_with("\r\n") && s.size() != 2 && !s.ends_with("\r\n\r\n")) {
+    s.resize(s.size() - 2);
+    t.aZeilenStart.pop_back();
+  }
+}
+
+// High bits of the bytes of w that are zero. The lowest set bit marks the
+// first zero byte exactly; a borrow may set bits above it.
+constexpr uint64_t ciJedesByte = 0x0101010101010101ull;
+inline uint64_t iNullBytes(uint64_t w) { return (w - ciJedesByte) & ~w & (ciJedesByte * 0x80); }
+
+// Decodes a job file piece by piece as it is read into the memo's form: the
+// bytes are scanned once, eight at a time while they are plain ASCII, and
+// written straight to the text with their breaks widened to "\r\n" and the
+// line starts noted, so neither the raw file nor a second copy is held.
+// UTF-16 files are rare: they are gathered whole and decoded at the end.
+class TJobDekoder {
+ public:
+  TJobDekoder(TJobText& t, TTextEncoding& iEncoding, size_t iGroesse) : t_(t), iEncoding_(iEncoding) {
+    t_.sText.clear();
+    t_.aZeilenStart.clear();
+    // Room for the breaks to grow (capacity never written is never resident).
+    t_.sText.reserve(iGroesse + iGroesse / 4 + 64);
+    t_.aZeilenStart.reserve(iGroesse / 10 + 16);
+    t_.aZeilenStart.push_back(0);
+  }
+
+  // Takes what it can of the piece: all at the end of the file, else all
+  // but a character or a break that the piece's end may have cut.
+  size_t Stueck(const char* pc, size_t n, bool boEnde) {
+    const auto* p = reinterpret_cast<const unsigned char*>(pc);
+    if (boErstes_) {
+      if (n < 3 && !boEnde) return 0;
+      boErstes_ = false;
+      if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF))) {
+        iEncoding_ = p[0] == 0xFF ? TTextEncoding::Utf16Le : TTextEncoding::Utf16Be;
+      } else if (iEncoding_ != TTextEncoding::Windows1252) {
+        iEncoding_ = TTextEncoding::Utf8;  // a UTF-16 choice left from an earlier file
+        if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return 3 + Stueck(pc + 3, n - 3, boEnde);
+      }
+    }
+    if (boUtf16()) {
+      sRoh_.append(pc, n);
+      return n;
+    }
+    const size_t k = boEnde ? n : iGanzBis(p, n);
+    Dekodiere(p, p + k);
+    return k;
+  }
+
+  TLeseFehler Ende() {
+    if (boUtf16()) {
+      std::string s;
+      if (!boUtf8AusUtf16(sRoh_.substr(2), iEncoding_ == TTextEncoding::Utf16Be, s))
+        return TLeseFehler::utf16Ungueltig;
+      sRoh_ = std::string();
+      t_ = JobTextAus(std::move(s));
+      return TLeseFehler::keiner;
+    }
+    t_.sText.resize(iLaenge_);
+    MemoEnde(t_);
+    return TLeseFehler::keiner;
+  }
+
+ private:
+  bool boUtf16() const { return iEncoding_ == TTextEncoding::Utf16Le || iEncoding_ == TTextEncoding::Utf16Be; }
+
+  // The end of the bytes that are whole: trailing "\r"s may be the start of
+  // a "\r\n" or "\r\r\n", trailing UTF-8 bytes of a longer character.
+  size_t iGanzBis(const unsigned char* p, size_t n) const {
+    size_t k = n;
+    while (k > 0 && n - k < 2 && p[k - 1] == '\r') --k;
+    if (k < n || iEncoding_ != TTextEncoding::Utf8) return k;
+    for (size_t j = k; j > 0 && k - j < 3; --j) {
+      const unsigned char c = p[j - 1];
+      if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+      const size_t iLaenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      return k - (j - 1) < iLaenge ? j - 1 : k;
+    }
+    return k;
+  }
+
+  // Room for the rest of the piece (k bytes) at the worst two bytes each,
+  // and 8 behind for the word stores.
+  char* Platz(char* o, size_t k) {
+    std::string& s = t_.sText;
+    const size_t i = static_cast<size_t>(o - s.data());
+    if (s.size() < i + 2 * k + 16) s.resize(i + 2 * k + 16);
+    return s.data() + i;
+  }
+
+  void Dekodiere(const unsigned char* q, const unsigned char* e) {
+    std::string& s = t_.sText;
+    std::vector<uint32_t>& a = t_.aZeilenStart;
+    const bool boUtf8 = iEncoding_ == TTextEncoding::Utf8;
+    char* o = Platz(s.data() + iLaenge_, static_cast<size_t>(e - q));
+    while (q < e) {
+      while (e - q >= 8) {
+        uint64_t w;
+        std::memcpy(&w, q, 8);
+        const uint64_t m =
+            (w & (ciJedesByte * 0x80)) | iNullBytes(w ^ (ciJedesByte * '\n')) | iNullBytes(w ^ (ciJedesByte * '\r'));
+        std::memcpy(o, &w, 8);
+        if (m == 0) {
+          q += 8;
+          o += 8;
+          continue;
+        }
+        const int iBis = std::countr_zero(m) >> 3;
+        q += iBis;
+        o += iBis;
+        break;
+      }
+      while (q < e && *q < 0x80 && *q != '\n' && *q != '\r') *o++ = static_cast<char>(*q++);
+      if (q == e) break;
+      if (*q == '\n' || *q == '\r') {
+        q += 1 + iCrLfRest(reinterpret_cast<const char*>(q), reinterpret_cast<const char*>(e));
+        *o++ = '\r';
+        *o++ = '\n';
+        a.push_back(static_cast<uint32_t>(o - s.data()));
+        continue;
+      }
+      char32_t u;
+      const size_t n = boUtf8 ? iUtf8Laenge(q, e, u) : 0;
+      if (n > 0) {
+        std::memcpy(o, q, n);
+        o += n;
+        q += n;
+        continue;
+      }
+      // A byte that is no UTF-8 is a code page byte: up to three bytes out.
+      o = Platz(o, static_cast<size_t>(e - q) + 1);
+      o += iSchreibeUtf8(o, cUnicodeAusCp1252(*q++));
+    }
+    // The size stays ahead, so that each byte of the text is zeroed once.
+    iLaenge_ = static_cast<size_t>(o - s.data());
+  }
+
+  TJobText& t_;
+  TTextEncoding& iEncoding_;
+  bool boErstes_ = true;
+  size_t iLaenge_ = 0;  // bytes of the text written
+  std::string sRoh_;    // a UTF-16 file's bytes
+};
 }  // namespace
 
 std::string sUtf8AusCp1252(const std::string& s) {
@@ -292,17 +468,30 @@ TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, s
   return iFehler;
 }
 
-TLeseFehler iLeseJobText(const std::string& sName, TTextEncoding& iEncoding, std::string& sText) {
-  const TLeseFehler iFehler = iLeseDekodiert(sName, iEncoding, sText);
-  if (iFehler == TLeseFehler::keiner) MemoZeilenumbrueche(sText);
-  return iFehler;
+TLeseFehler iLeseJobText(const std::string& sName, TTextEncoding& iEncoding, TJobText& text) {
+  TTextEncoding iGelesen = iEncoding;
+  TJobText t;
+  std::optional<TJobDekoder> dekoder;
+  size_t iGroesse = 0;
+  const TLesen i = iLeseDateiStueckweise(sName, iGroesse, [&](const char* p, size_t n, bool boEnde) {
+    if (!dekoder) dekoder.emplace(t, iGelesen, iGroesse);
+    return dekoder->Stueck(p, n, boEnde);
+  });
+  if (i != TLesen::gelesen) return TLeseFehler::nichtLesbar;
+  const TLeseFehler iFehler = dekoder->Ende();
+  if (iFehler != TLeseFehler::keiner) return iFehler;
+  iEncoding = iGelesen;
+  text = std::move(t);
+  return TLeseFehler::keiner;
 }
 
-void MemoZeilenumbrueche(std::string& s) {
-  ZuCrLf(s);
-  // A final break opens no line in a memo, so it goes, unless the last line is
-  // empty: "A\r\n" is the one line "A", "A\r\n\r\n" the lines "A" and "".
-  if (s.ends_with("\r\n") && s.size() != 2 && !s.ends_with("\r\n\r\n")) s.resize(s.size() - 2);
+TJobText JobTextAus(std::string&& s) {
+  TJobText t;
+  t.sText = std::move(s);
+  ZuCrLf(t.sText);
+  t.aZeilenStart = TMemo::LineStartsOf(t.sText);
+  MemoEnde(t);
+  return t;
 }
 
 TSpeichern iSchreibeTextDatei(const std::string& sName, TTextEncoding iEncoding,

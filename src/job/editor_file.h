@@ -2,6 +2,7 @@
 // encodings the open dialog offers. The texts in the controls are UTF-8; a file
 // written in an encoding reads back as it was written in the same encoding.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,21 @@ enum class TLeseFehler { keiner, nichtLesbar, utf16Ungueltig };
 // writes it back the same way; an odd byte count or a lone surrogate refuses it.
 TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, std::vector<std::string>& asZeilen);
 
-// The same file as the text a memo shows after SetLines of those lines, read
-// and decoded in one buffer: breaks "\r\n", the final break dropped unless
-// the last line is empty. For big jobs: no line is a string of its own.
-TLeseFehler iLeseJobText(const std::string& sName, TTextEncoding& iEncoding, std::string& sText);
-// A decoded text's breaks made as the memo holds them (the rule above).
-void MemoZeilenumbrueche(std::string& s);
+// A job text in the memo's form with its line starts, as TMemo::TakeText
+// takes them: breaks "\r\n", the final break dropped unless the last line is
+// empty, aZeilenStart[n] the offset of line n.
+struct TJobText {
+  std::string sText;
+  std::vector<uint32_t> aZeilenStart;
+};
+
+// The same file as the text a memo shows after SetLines of those lines,
+// decoded while it is read: no line is a string of its own, and the raw
+// bytes are never held beside the text. iEncoding and text change only when
+// the file was read.
+TLeseFehler iLeseJobText(const std::string& sName, TTextEncoding& iEncoding, TJobText& text);
+// A decoded text with any breaks in the memo's form.
+TJobText JobTextAus(std::string&& s);
 
 // Writes the lines with "\r\n" after each, through the platform's safe save
 // (a failed write leaves the old file whole; a link, the permission bits and a

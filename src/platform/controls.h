@@ -366,6 +366,12 @@ class TMemo : public TControl {
   // The same for a text whose breaks are already "\r\n" throughout (checked):
   // the memo takes the string over instead of copying it.
   void TakeText(std::string&& s);
+  // The same with the text's line starts, found where the text was made (a
+  // job read off the window's thread): aLineStart[0] is 0, then the offset
+  // after each "\n". Taking it costs nothing on the caller's thread.
+  void TakeText(std::string&& s, std::vector<uint32_t>&& aLineStart);
+  // Those line starts of a text.
+  static std::vector<uint32_t> LineStartsOf(std::string_view s);
   // Shows the other memo's text; both keep one copy until either is edited.
   void ShareText(const TMemo& other);
 
@@ -441,7 +447,7 @@ class TMemo : public TControl {
     bool boLinesValid = false;
   };
   std::string& Own();  // the text for a change: copied first while shared
-  void Adopt(std::string&& s);
+  void Adopt(std::string&& s, std::vector<uint32_t>* pLineStart = nullptr);
   std::shared_ptr<TText> p_;
   uint32_t iTextStand_ = 0;
   size_t iSelStart_ = 0;

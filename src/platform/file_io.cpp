@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 
 namespace {
@@ -79,21 +81,39 @@ TSpeichern iSchreibeAnOrt(const std::string& sZiel, const std::string& sInhalt) 
 
 }  // namespace
 
-TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt, double reRaum) {
+namespace {
+// A regular file opened for reading without blocking on a FIFO or a device.
+TLesen iOeffneRegulaer(const std::string& sPfad, int& fd, size_t& iGroesse) {
   if (sPfad.empty()) return TLesen::fehlt;
-  const int fd = ::open(sPfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  fd = ::open(sPfad.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno == ENOENT ? TLesen::fehlt : TLesen::fehler;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return TLesen::keineDatei;
   }
+  iGroesse = static_cast<size_t>(st.st_size);
+  return TLesen::gelesen;
+}
+
+ssize_t iLies(int fd, char* p, size_t n) {
+  for (;;) {
+    const ssize_t k = ::read(fd, p, n);
+    if (k >= 0 || errno != EINTR) return k;
+  }
+}
+}  // namespace
+
+TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt, double reRaum) {
+  int fd;
+  size_t iGroesse;
+  const TLesen i = iOeffneRegulaer(sPfad, fd, iGroesse);
+  if (i != TLesen::gelesen) return i;
   std::string s;
-  s.reserve(static_cast<size_t>(static_cast<double>(st.st_size) * std::max(1.0, reRaum)) + 16);
+  s.reserve(static_cast<size_t>(static_cast<double>(iGroesse) * std::max(1.0, reRaum)) + 16);
   char a[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, a, sizeof a);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = iLies(fd, a, sizeof a);
     if (n < 0) {
       ::close(fd);
       return TLesen::fehler;
@@ -103,6 +123,37 @@ TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt, double reRaum)
   }
   ::close(fd);
   sInhalt = std::move(s);
+  return TLesen::gelesen;
+}
+
+TLesen iLeseDateiStueckweise(const std::string& sPfad, size_t& iGroesse,
+                             const std::function<size_t(const char* p, size_t n, bool boEnde)>& fnStueck) {
+  int fd;
+  const TLesen i = iOeffneRegulaer(sPfad, fd, iGroesse);
+  if (i != TLesen::gelesen) return i;
+  // 64 KiB pieces stay in the cache between the read and the decoding.
+  constexpr size_t ciStueck = 65536;
+  std::unique_ptr<char[]> a(new char[2 * ciStueck]);
+  size_t nOffen = 0;
+  for (;;) {
+    const ssize_t n = iLies(fd, a.get() + nOffen, ciStueck);
+    if (n < 0) {
+      ::close(fd);
+      return TLesen::fehler;
+    }
+    nOffen += static_cast<size_t>(n);
+    const bool boEnde = n == 0;
+    const size_t nGenommen = std::min(fnStueck(a.get(), nOffen, boEnde), nOffen);
+    if (boEnde) break;
+    // A piece may leave a few bytes (a character cut by the piece's end) for the next.
+    std::memmove(a.get(), a.get() + nGenommen, nOffen - nGenommen);
+    nOffen -= nGenommen;
+    if (nOffen > ciStueck) {
+      ::close(fd);
+      return TLesen::fehler;  // the reader took nothing of a whole piece: it cannot go on
+    }
+  }
+  ::close(fd);
   return TLesen::gelesen;
 }
 

@@ -3,6 +3,7 @@
 // block or a save write somewhere else, and a save keeps what the operator set
 // on the file.
 #pragma once
+#include <functional>
 #include <string>
 
 enum class TLesen { gelesen, fehlt, keineDatei, fehler };
@@ -12,6 +13,14 @@ enum class TLesen { gelesen, fehlt, keineDatei, fehler };
 // reRaum: the string's capacity in multiples of the file's size, for a caller
 // that widens the text in place afterwards.
 TLesen iLeseDatei(const std::string& sPfad, std::string& sInhalt, double reRaum = 1.0);
+
+// The same file handed over in pieces, for a reader that decodes as it reads
+// instead of holding the raw bytes as well. fnStueck gets the bytes not taken
+// yet (those it left at its last call first) and returns how many it took;
+// it is called once more with boEnde at the end of the file and must then
+// take all. iGroesse is the file's size, known before the first piece.
+TLesen iLeseDateiStueckweise(const std::string& sPfad, size_t& iGroesse,
+                             const std::function<size_t(const char* p, size_t n, bool boEnde)>& fnStueck);
 
 enum class TSpeichern { gespeichert, schreibgeschuetzt, fehler };
 

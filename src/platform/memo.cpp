@@ -4,6 +4,7 @@
 // the same text share it (copy on the first edit), so the job in both the
 // editor and the job memo is held once.
 #include <algorithm>
+#include <cassert>
 
 #include "platform/controls.h"
 
@@ -41,6 +42,17 @@ std::string NormaliseBreaks(std::string_view s) {
 
 }  // namespace
 
+std::vector<uint32_t> TMemo::LineStartsOf(std::string_view s) {
+  std::vector<uint32_t> a;
+  // Counted first, so that the index is allocated once at its size (a
+  // 5,000,000-line job: 20 MB, not 32 MB grown by doubling and then copied).
+  a.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1);
+  a.push_back(0);
+  for (size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1))
+    a.push_back(static_cast<uint32_t>(i + 1));
+  return a;
+}
+
 TMemo::TMemo() : p_(std::make_shared<TText>()) {}
 
 std::string& TMemo::Own() {
@@ -51,14 +63,7 @@ std::string& TMemo::Own() {
 void TMemo::BuildLines() const {
   TText& t = *p_;
   if (t.boLinesValid) return;
-  const std::string& s = t.s;
-  t.aLineStart.clear();
-  // Counted first, so that the index is allocated once at its size (a
-  // 5,000,000-line job: 20 MB, not 32 MB grown by doubling and then copied).
-  t.aLineStart.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1);
-  t.aLineStart.push_back(0);
-  for (size_t i = s.find('\n'); i != std::string::npos; i = s.find('\n', i + 1))
-    t.aLineStart.push_back(static_cast<uint32_t>(i + 1));
+  t.aLineStart = LineStartsOf(t.s);
   t.boLinesValid = true;
 }
 
@@ -107,14 +112,15 @@ void TMemo::TextChanged(bool boLinesKept) {
   if (OnChange) OnChange(this);
 }
 
-void TMemo::Adopt(std::string&& s) {
+void TMemo::Adopt(std::string&& s, std::vector<uint32_t>* pLineStart) {
   boModified_ = false;
   if (s == p_->s) return;
   p_ = std::make_shared<TText>();
   p_->s = std::move(s);
+  if (pLineStart) p_->aLineStart = std::move(*pLineStart);
   iSelStart_ = 0;
   iSelLength_ = 0;
-  TextChanged();
+  TextChanged(pLineStart != nullptr);
 }
 
 void TMemo::SetText(std::string_view s) { Adopt(NormaliseBreaks(s)); }
@@ -122,6 +128,12 @@ void TMemo::SetText(std::string_view s) { Adopt(NormaliseBreaks(s)); }
 void TMemo::TakeText(std::string&& s) {
   if (!boNurCrLf(s)) s = NormaliseBreaks(s);
   Adopt(std::move(s));
+}
+
+void TMemo::TakeText(std::string&& s, std::vector<uint32_t>&& aLineStart) {
+  // What the caller hands over must be what the memo would find itself.
+  assert(boNurCrLf(s) && aLineStart == LineStartsOf(s));
+  Adopt(std::move(s), &aLineStart);
 }
 
 void TMemo::ShareText(const TMemo& other) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "job/editor_file.h"
@@ -79,6 +81,10 @@ TEST_F(EditorDatei, ReadCases) {
       {"line feeds, the last line without", "PU0,0;\nPD1,1;", E::Utf8, {"PU0,0;", "PD1,1;"}, E::Utf8},
       {"a byte no UTF-8 after eight ASCII bytes", "PU12345,\xFC;\n", E::Utf8, {"PU12345,\xC3\xBC;"}, E::Utf8},
       {"a valid two-byte character", "\xC3\xA4\n", E::Utf8, {"\xC3\xA4"}, E::Utf8},
+      {"a break an edit control wrapped", "PU0,0;\r\r\nPD1,1;\r\r\r\n", E::Utf8, {"PU0,0;", "PD1,1;", ""},
+       E::Utf8},
+      {"a code page file with a UTF-8 mark", "\xEF\xBB\xBF\xE4\n", E::Windows1252,
+       {"\xC3\xAF\xC2\xBB\xC2\xBF\xC3\xA4"}, E::Windows1252},
   };
   for (const Fall& f : aFaelle) {
     SchreibeRoh(Pfad("f.plt"), f.sRoh);
@@ -87,14 +93,77 @@ TEST_F(EditorDatei, ReadCases) {
     ASSERT_EQ(iLeseTextDatei(Pfad("f.plt"), iEnc, a), TLeseFehler::keiner) << f.sWas;
     EXPECT_EQ(a, f.asZeilen) << f.sWas;
     EXPECT_EQ(iEnc, f.iGelesen) << f.sWas;
-    // The job text read in one buffer is what a memo shows after those lines.
+    // The job text decoded as it is read is what a memo shows after those
+    // lines, with the line starts the memo would find.
     TMemo m;
     m.SetLines(a);
-    std::string sText;
+    TJobText t;
     iEnc = f.iGewaehlt;
-    ASSERT_EQ(iLeseJobText(Pfad("f.plt"), iEnc, sText), TLeseFehler::keiner) << f.sWas;
-    EXPECT_EQ(sText, m.Text()) << f.sWas;
+    ASSERT_EQ(iLeseJobText(Pfad("f.plt"), iEnc, t), TLeseFehler::keiner) << f.sWas;
+    EXPECT_EQ(t.sText, m.Text()) << f.sWas;
+    EXPECT_EQ(t.aZeilenStart, TMemo::LineStartsOf(t.sText)) << f.sWas;
     EXPECT_EQ(iEnc, f.iGelesen) << f.sWas;
+  }
+}
+
+// The job text is decoded in pieces as the file is read: a break, a
+// character or the byte-order mark cut by a piece's end reads as in one
+// piece. A file with each such sequence laid across a piece's end at each
+// place, one behind the other, and files of random bytes that are mostly
+// breaks and the beginnings of characters, against the file decoded whole.
+TEST_F(EditorDatei, TextReadInPiecesIsTheWholeFileDecoded) {
+  constexpr size_t ciStueck = 65536;  // the reader's piece: its ends lie at multiples of it
+  const std::string asFolgen[] = {"\r\n", "\r\r\n", "\r\r", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                  "\xE2\x82", "\xFC", "\xEF\xBB\xBF"};
+  std::string sGrenzen = "\xEF\xBB\xBF";  // and the mark at the start
+  for (const std::string& f : asFolgen)
+    for (size_t iVor = 1; iVor <= f.size() + 1; ++iVor) {
+      const size_t iAb = (sGrenzen.size() / ciStueck + 1) * ciStueck - iVor;
+      sGrenzen.resize(iAb, 'A');
+      sGrenzen[iAb - ciStueck / 2] = '\n';
+      sGrenzen += f;
+    }
+  std::vector<std::string> asDateien = {sGrenzen};
+  std::mt19937 zufall(7);
+  const char acBytes[] = {'P', '1', ';', '\r', '\n', '\xC3', '\xA4', '\xE2', '\x82', '\xAC', '\xF0', '\x9F', '\xFC', '\x80'};
+  for (int i = 0; i < 3; ++i) {
+    std::vector<char> a(ciStueck + zufall() % ciStueck);
+    std::generate(a.begin(), a.end(), [&] { return acBytes[zufall() % sizeof acBytes]; });
+    asDateien.emplace_back(a.begin(), a.end());
+  }
+  for (const TTextEncoding iGewaehlt : {TTextEncoding::Utf8, TTextEncoding::Windows1252}) {
+    for (const std::string& sRoh : asDateien) {
+      SchreibeRoh(Pfad("p.plt"), sRoh);
+      std::vector<std::string> a;
+      TTextEncoding iEnc = iGewaehlt;
+      ASSERT_EQ(iLeseTextDatei(Pfad("p.plt"), iEnc, a), TLeseFehler::keiner);
+      TMemo m;
+      m.SetLines(a);
+      TJobText t;
+      iEnc = iGewaehlt;
+      ASSERT_EQ(iLeseJobText(Pfad("p.plt"), iEnc, t), TLeseFehler::keiner);
+      if (t.sText != m.Text()) {
+        const auto [a, b] = std::mismatch(t.sText.begin(), t.sText.end(), m.Text().begin(), m.Text().end());
+        FAIL() << "a file of " << sRoh.size() << " bytes differs at " << a - t.sText.begin() << ": "
+               << int(static_cast<unsigned char>(*a)) << " for " << int(static_cast<unsigned char>(*b));
+      }
+      ASSERT_EQ(t.aZeilenStart, TMemo::LineStartsOf(t.sText));
+    }
+  }
+}
+
+// A converted text (breaks "\n") in the memo's form with its line starts.
+TEST(JobTextAus, GivesTheMemoFormAndItsLineStarts) {
+  const std::pair<std::string, std::string> aFaelle[] = {
+      {"PU0,0;\nPD1,1;\n", "PU0,0;\r\nPD1,1;"},
+      {"PU0,0;\n\n", "PU0,0;\r\n\r\n"},
+      {"PU0,0;\r\r\nPD1,1;", "PU0,0;\r\nPD1,1;"},
+      {"", ""},
+  };
+  for (const auto& [sEin, sAus] : aFaelle) {
+    const TJobText t = JobTextAus(std::string(sEin));
+    EXPECT_EQ(t.sText, sAus);
+    EXPECT_EQ(t.aZeilenStart, TMemo::LineStartsOf(sAus));
   }
 }
 
@@ -113,6 +182,11 @@ TEST_F(EditorDatei, BrokenUtf16IsRefused) {
     TTextEncoding iEnc = TTextEncoding::Utf8;
     EXPECT_EQ(iLeseTextDatei(Pfad("u.plt"), iEnc, a), TLeseFehler::utf16Ungueltig) << s.size();
     EXPECT_EQ(a, std::vector<std::string>{"alt"});
+    TJobText t{"alt", {0}};
+    iEnc = TTextEncoding::Utf8;
+    EXPECT_EQ(iLeseJobText(Pfad("u.plt"), iEnc, t), TLeseFehler::utf16Ungueltig) << s.size();
+    EXPECT_EQ(t.sText, "alt");
+    EXPECT_EQ(iEnc, TTextEncoding::Utf8);
   }
 }
 
