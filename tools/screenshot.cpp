@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <vector>
 #include <cstdio>
 #include <cstring>
@@ -43,7 +44,6 @@
 #include "resources/main_window.h"
 #include "resources/toolpath_view.h"
 
-QElapsedTimer gT0;
 namespace {
 long KiB(const char* sKey) {
   std::ifstream f("/proc/self/status");
@@ -65,16 +65,22 @@ class TastenProbe : public QObject {
  public:
   explicit TastenProbe(QWidget* w) : w_(w) {
     w_->installEventFilter(this);
+    seit_.start();
     Sende();
   }
   qint64 msMax = 0;
+  std::vector<std::pair<qint64, qint64>> aLaengste;  // wait, and its end since the probe began (ms)
   int iAntworten = 0;
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F35) return false;
-    msMax = std::max(msMax, gesendet_.elapsed());
-    if (gesendet_.elapsed() > 30) std::fprintf(stderr, "STALL %lld ms ending at %lld\n", (long long)gesendet_.elapsed(), (long long)gT0.elapsed());
+    const qint64 ms = gesendet_.elapsed();
+    msMax = std::max(msMax, ms);
+    // The longest waits and when they ended, to find what stalled the loop.
+    aLaengste.push_back({ms, seit_.elapsed()});
+    std::sort(aLaengste.begin(), aLaengste.end(), std::greater<>());
+    if (aLaengste.size() > 3) aLaengste.pop_back();
     ++iAntworten;
     Sende();
     return true;
@@ -86,7 +92,7 @@ class TastenProbe : public QObject {
     QCoreApplication::postEvent(w_, new QKeyEvent(QEvent::KeyPress, Qt::Key_F35, Qt::NoModifier));
   }
   QWidget* w_;
-  QElapsedTimer gesendet_;
+  QElapsedTimer gesendet_, seit_;
 };
 
 // Lines a memo's view scrolls through: its scroll range plus one page.
@@ -180,7 +186,7 @@ int main(int argc, char** argv) {
   qint64 msModell = 0;
   {
     TastenProbe probe(window.Widget());
-    t.restart(); gT0.start();
+    t.restart();
     QTimer::singleShot(0, [&] {
       form.ButtonladeProgramm.Click();
       boGeklickt = true;
@@ -194,6 +200,10 @@ int main(int argc, char** argv) {
     std::printf("load: model %lld ms, shown %lld ms; key waited at most %lld ms (%d probes)\n",
                 static_cast<long long>(msModell), static_cast<long long>(msGezeigt),
                 static_cast<long long>(probe.msMax), probe.iAntworten);
+    std::printf("longest key waits:");
+    for (auto [ms, msEnde] : probe.aLaengste)
+      std::printf(" %lld ms (ended at %lld ms)", static_cast<long long>(ms), static_cast<long long>(msEnde));
+    std::printf("\n");
   }
   std::printf("lines: job memo %d, editor memo %d; views show %d / %d lines\n", form.Memo1.LineCount(),
               form.Memo2.LineCount(), ZeilenDerAnsicht(window.MemoViewOf(0)), ZeilenDerAnsicht(window.MemoViewOf(1)));
@@ -218,7 +228,9 @@ int main(int argc, char** argv) {
   TTextEncoding iEncoding = TTextEncoding::Utf8;
   fnZeit("read the file", [&] { iLeseJobText(sJob, iEncoding, text); });
   fnZeit("import check", [&] { std::printf("    (%d)", static_cast<int>(iImportNoetig(text.sText))); });
-  fnZeit("text into the editor memo", [&] { form.Memo2.TakeText(std::move(text.sText), std::move(text.aZeilenStart)); });
+  form.Memo2.Clear();  // a new text, not the one it holds (which would only be compared)
+  fnZeit("text into the editor memo",
+         [&] { form.Memo2.TakeText(std::move(text.sText), std::move(text.aZeilenStart)); });
   fnZeit("events afterwards", [&] { QApplication::processEvents(); });
 
   // The toolpath view: frames while dragging, each drawn at once.
