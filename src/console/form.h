@@ -117,6 +117,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   TComboBox ComboBoxSchritt;
   TButton ButtonStartHier;
   TLabel LabelJobZeile, LabelJobZeit;
+  TLabel LabelJobDrehzahl;  // the spindle speed a G-code job asks for
   // ---- program tab: preview, zoom, job file, positions
   TPanel Panel6, Panel7;
   TImage ImageVorschauS1;
@@ -355,6 +356,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void MeldeGcode();
   void Memo1Geaendert(TObject* Sender);
   void ZeigeGcodeJobArt();
+  void ZeigeGcodeDrehzahl();
   bool boGcodeAnzeige_ = false;
   std::string sAltTiefe_, sAltRepeat_;
   // editor_tab.cpp

@@ -143,7 +143,7 @@ void TForm1::LegeSteuerelementeAn() {
            &ButtonOS, &ButtonUS, &ButtonSpindel, &ButtonKuehl, &ButtonReferenz, &ButtonWerkzeug, &ButtonSetzNull,
            &ButtonGotoNull, &ButtonSetzPark, &ButtonGotoPark, &ButtonGotoX0, &ButtonGotoY0, &ButtonGotoZ0,
            &ButtonStart, &ButtonPause, &ButtonStop, &LabelSchritt, &ComboBoxSchritt, &ButtonStartHier,
-           &LabelJobZeile, &LabelJobZeit})
+           &LabelJobZeile, &LabelJobZeit, &LabelJobDrehzahl})
     c->SetParent(&GroupBox5);
   VM_NAME(GroupBox5);
   VM_NAME(ButtonR); VM_NAME(ButtonL); VM_NAME(ButtonH); VM_NAME(ButtonV);
@@ -158,7 +158,7 @@ void TForm1::LegeSteuerelementeAn() {
   VM_NAME(ButtonGotoX0); VM_NAME(ButtonGotoY0); VM_NAME(ButtonGotoZ0);
   VM_NAME(ButtonStart); VM_NAME(ButtonPause); VM_NAME(ButtonStop);
   VM_NAME(LabelSchritt); VM_NAME(ComboBoxSchritt); VM_NAME(ButtonStartHier);
-  VM_NAME(LabelJobZeile); VM_NAME(LabelJobZeit);
+  VM_NAME(LabelJobZeile); VM_NAME(LabelJobZeit); VM_NAME(LabelJobDrehzahl);
   VM_NAME(Panel6); VM_NAME(Panel7); VM_NAME(ImageVorschauS1);
   VM_NAME(RadioGroup2); VM_NAME(Buttonrepaint);
   VM_NAME(GroupBox14); VM_NAME(Memo1); VM_NAME(Label45); VM_NAME(Label16);
@@ -231,7 +231,7 @@ void TForm1::LegeSteuerelementeAn() {
   // The earlier edition keeps its window as it was.
   if (!EditionOptionen().boJobBedienung)
     for (TControl* c : std::initializer_list<TControl*>{&LabelSchritt, &ComboBoxSchritt, &ButtonStartHier,
-                                                        &LabelJobZeile, &LabelJobZeit})
+                                                        &LabelJobZeile, &LabelJobZeit, &LabelJobDrehzahl})
       c->SetVisible(false);
 }
 

@@ -37,6 +37,7 @@ void TForm1::Memo1Geaendert(TObject* Sender) {
 // The depth and repeat shown on the main tab stand for "does not apply" while
 // a G-code job is loaded, and come back as they were after.
 void TForm1::ZeigeGcodeJobArt() {
+  ZeigeGcodeDrehzahl();
   const bool boGcode = boMemo1Gcode();
   if (!boGcode && !boGcodeAnzeige_) return;
   const bool boWar = boGcodeAnzeige_;
@@ -50,4 +51,12 @@ void TForm1::ZeigeGcodeJobArt() {
       l->SetCaption(Message98);
     }
   }
+}
+
+// The spindle speed the job asks for, at the step running while it runs: the
+// box cannot set it, so the operator sets it at the spindle.
+void TForm1::ZeigeGcodeDrehzahl() {
+  const double re = MyProgramm ? MyProgramm->reGcodeDrehzahl() : 0;
+  const std::string s = re > 0 ? Message162 + sGcodeZahl(re) : std::string();
+  if (LabelJobDrehzahl.Caption() != s) LabelJobDrehzahl.SetCaption(s);
 }

@@ -81,4 +81,5 @@ void TForm1::ZeigeJobZeit() {
   std::string s = sZeitText(reJobGezaehlt()) + " | " + Message104 + sZeitText(reJobRest());
   if (iWerkzeugwechsel_ > 0) s += " +" + std::to_string(iWerkzeugwechsel_) + Message105;
   LabelJobZeit.SetCaption(s);
+  ZeigeGcodeDrehzahl();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -121,6 +122,20 @@ std::string sWerkzeugText(int n, const std::string& sKommentar) {
 
 }  // namespace
 
+double GcodeDrehzahl(const TGcodeJob& job, size_t iSchritt) {
+  const auto& a = job.aDrehzahl;
+  if (a.empty()) return 0;
+  const auto it = std::upper_bound(a.begin(), a.end(), iSchritt,
+                                   [](size_t i, const TGDrehzahl& d) { return i < d.iSchritt; });
+  return it == a.begin() ? a.front().reS : std::prev(it)->reS;
+}
+
+std::string sGcodeZahl(double re) {
+  char ac[32];
+  const auto r = std::to_chars(ac, ac + sizeof ac, re);
+  return std::string(ac, r.ptr);
+}
+
 bool boIstGcode(const TZeilenQuelle& Zeile, int32_t iZeilen) {
   for (int32_t n = 0; n < iZeilen; ++n) {
     const std::string_view s = Zeile(n);
@@ -207,6 +222,27 @@ bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bo
   if (lwFremd != 0) {
     f = {TGGrund::wort, std::string(1, static_cast<char>('A' + std::countr_zero(lwFremd)))};
     return false;
+  }
+  return true;
+}
+
+// A new spindle speed holds from the next step on; the first one asked for is
+// noted, since the box cannot set it.
+bool TGLeser::boDrehzahl(double re, TGFehlerMeldung& f) {
+  if (re < 0) {
+    f = {TGGrund::zahl, ""};
+    return false;
+  }
+  auto& a = job_.aDrehzahl;
+  if (!a.empty() && a.back().reS == re) return true;
+  if (!a.empty() && a.back().iSchritt == job_.aSchritte.size()) {
+    a.back().reS = re;  // two speeds before one move: the last holds
+  } else {
+    a.push_back({job_.aSchritte.size(), re});
+  }
+  if (re > 0 && !boDrehzahlGemeldet_) {
+    boDrehzahlGemeldet_ = true;
+    job_.sHinweis += Message85 + std::to_string(iZeile_ + 1) + ": " + Message160 + sGcodeZahl(re) + Message161 + "\r\n";
   }
   return true;
 }
@@ -317,6 +353,8 @@ bool TGLeser::boCodes(TGFehlerMeldung& f, bool& boEnde) {
         return false;
     }
   }
+  // S is the spindle speed, except on a dwell that takes its time from it ("G4 S2").
+  if (z_.boHat('S') && !(boDwell && !z_.boHat('P')) && !boDrehzahl(z_.re('S'), f)) return false;
   if (boDwell) {
     if (!g_.boWarten) {
       f = {TGGrund::wort, "G4"};
@@ -418,6 +456,7 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
       job.iFehlerZeile = n;
       job.aSchritte.clear();
       job.aRelaisWechsel.clear();
+      job.aDrehzahl.clear();
       return job;
     }
     if (boEnde) break;

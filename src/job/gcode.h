@@ -64,6 +64,13 @@ struct TGRelaisWechsel {
 };
 using TGSchritte = std::vector<TGSchritt, TGrosseSeiten<TGSchritt>>;
 
+// The spindle speed S (per minute) in force from step iSchritt on. The box has
+// no speed output: it is shown, and noted once on loading.
+struct TGDrehzahl {
+  size_t iSchritt = 0;
+  double reS = 0;
+};
+
 struct TGcodeJob {
   TGSchritte aSchritte;
   // Empty when the file is readable; else the one message naming the line.
@@ -75,6 +82,8 @@ struct TGcodeJob {
   std::array<std::string, 100> asWerkzeug;
   // In line order.
   std::vector<TGRelaisWechsel> aRelaisWechsel;
+  // In step order; empty when the file gives no S.
+  std::vector<TGDrehzahl> aDrehzahl;
 };
 
 // A file with more steps than this (after arcs are flattened) is refused.
@@ -98,5 +107,11 @@ struct TGEinstieg {
   double x = 0, y = 0, z = 0;
 };
 TGEinstieg GcodeEinstieg(const TGcodeJob& job, int32_t n);
+
+// The S in force at step iSchritt; before the first S, the job's first one
+// (what the job asks for); 0 when it gives none.
+double GcodeDrehzahl(const TGcodeJob& job, size_t iSchritt);
+// A value as the file would write it, whatever the C locale: "6000", "1234.5".
+std::string sGcodeZahl(double re);
 
 TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen);

@@ -38,6 +38,7 @@ class TGLeser {
   double reVorschub_ = 0;      // mm/s; 0: none given, the machine's own speed
   bool boVorschubGemeldet_ = false;
   bool boG54Gemeldet_ = false;
+  bool boDrehzahlGemeldet_ = false;
   int iWerkzeug_ = -1;
   uint8_t byRelais_ = 0;
   std::string sLetzterKommentar_;
@@ -57,6 +58,7 @@ class TGLeser {
   bool boZiel(double& x, double& y, double& z, uint8_t& byAchsen, TGFehlerMeldung& f);
   bool boAchse(char c, int a, double& v, TGFehlerMeldung& f);
   double reSekunden(char c) const;
+  bool boDrehzahl(double re, TGFehlerMeldung& f);
   void Werkzeugwechsel();
   // Appends a step; false (reason set) beyond the travel or past the step limit.
   bool boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,

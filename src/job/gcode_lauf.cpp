@@ -88,6 +88,8 @@ void TFraesprogramm::LadeGcode() {
   for (double re : {g.areWeg[0], g.areWeg[1], g.areWeg[2], g.reFraesMax, g.reSicherHoehe,
                     g.boParkGesetzt ? 1.0 : 0.0, g.boWarten ? 1.0 : 0.0})
     k.Dazu(re);
+  // The refusal and the notes are in the language of the messages.
+  k.Dazu(static_cast<double>(iMeldungsSprache()));
   if (gcode_ && k.lw() == lwGcodeSchluessel_) return;
   gcode_ = std::make_shared<const TGcodeJob>(LeseGcode(zeile, iZeilen, g));
   lwGcodeSchluessel_ = k.lw();

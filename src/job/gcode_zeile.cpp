@@ -60,7 +60,7 @@ bool boCode(double re, int32_t& iCode) {
 }
 
 // The usual line, "G1 X12.5 Y-3 F600": letters with plain numbers, blanks
-// between words. Read with pointers and locals only; it gives up (false) on
+// between words and after a letter. Read with pointers and locals only; it gives up (false) on
 // anything else (comments, parameters, brackets, a fault, a number that
 // could reach creGZahlGrenze), and then the full reader below takes the line
 // from its start, so both always agree. Nothing waits for a division here:
@@ -77,6 +77,7 @@ bool boSchlichteZeile(std::string_view s, TGZeile& z) {
     if (p == e) break;
     const char c = Gross(*p++);
     if (c < 'A' || c > 'Z' || c == 'O') return false;
+    while (p < e && (*p == ' ' || *p == '\t')) ++p;  // "Z  15.000", as some tools align their numbers
     const bool boMinus = p < e && *p == '-';
     const TZahl zahl = ZahlAb(p + boMinus, e);
     if (!zahl.boKurz() || zahl.iZiffern - zahl.iNachkomma > ciGanzeZiffern) return false;

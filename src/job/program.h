@@ -123,6 +123,9 @@ class TFraesprogramm : public IEmulationProgramm {
   // Feed of the step just handed out, mm/s; 0: the machine's working speed.
   double reVorschub() const { return reVorschub_; }
   size_t iGcodeSchritte() const { return boIstGcode_ && gcode_ ? gcode_->aSchritte.size() : 0; }
+  // The spindle speed a G-code job asks for at the step running (before its
+  // first S, the first one); 0 for none or another kind of job.
+  double reGcodeDrehzahl() const { return boIstGcode_ && gcode_ ? GcodeDrehzahl(*gcode_, iGLetzter_) : 0; }
 
  private:
   IJobMaschine& maschine_;

@@ -224,6 +224,10 @@ const TMeldung atMeldungen[] = {
     {&Message98, "gilt nicht (G-Code)", "n/a (G-code)"},
     {&Message99, "G54 wird als der gespeicherte Nullpunkt genommen.",
      "G54 is taken as the stored zero point."},
+    {&Message160, "Der Job verlangt die Spindeldrehzahl S ", "The job asks for the spindle speed S "},
+    {&Message161, "; die Box kann keine Drehzahl einstellen: bitte an der Spindel einstellen.",
+     "; the box cannot set a speed: set it at the spindle."},
+    {&Message162, "Spindeldrehzahl laut Job: S ", "Spindle speed of the job: S "},
     {&Message55, "Die Box hat den Fahrbefehl auch nach Wiederholung nicht ausgeführt. Die Fahrt wurde abgebrochen.",
      "The box did not run the move, not even when it was sent again. The move was given up."},
     // A move the box cannot run: the job's line or the move, then the reason.
@@ -349,6 +353,9 @@ std::string Message96;
 std::string Message97;
 std::string Message98;
 std::string Message99;
+std::string Message160;
+std::string Message161;
+std::string Message162;
 std::string Message55;
 std::string Message150;
 std::string Message151;

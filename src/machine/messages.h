@@ -112,6 +112,9 @@ extern std::string Message96;
 extern std::string Message97;
 extern std::string Message98;
 extern std::string Message99;
+extern std::string Message160;  // G-code: the job asks for a spindle speed (before the S value)
+extern std::string Message161;  // ... which the box cannot set (after it)
+extern std::string Message162;  // main tab: the spindle speed the job asks for (before the S value)
 extern std::string Message55;  // the box never ran a move, also when sent again
 extern std::string Message150;  // a refused move in a job: {1} the line, {2} the reason
 extern std::string Message151;  // a refused move outside a job: {1} the reason

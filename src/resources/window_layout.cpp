@@ -26,7 +26,7 @@ constexpr int ciRand = 8;
 // ---- program tab. The jog grid and the preview frame are placed by the
 // console; everything else here.
 constexpr TLage aProgramm[] = {
-    {"GroupBox5", 8, 64, 312, 456},
+    {"GroupBox5", 8, 64, 312, 476},
     {"ButtonReferenz", 8, 268, 146, 28},   {"ButtonWerkzeug", 158, 268, 146, 28},
     {"ButtonSetzNull", 8, 300, 146, 28},   {"ButtonGotoNull", 158, 300, 146, 28},
     {"ButtonSetzPark", 8, 332, 146, 28},   {"ButtonGotoPark", 158, 332, 146, 28},
@@ -39,14 +39,15 @@ constexpr TLage aProgramm[] = {
     {"ButtonStop", 208, 396, 96, 38},
     // "Zeile 1000000" and "9:59:59 | Rest 9:59:59 +99 WZ-Wechsel" side by side
     {"LabelJobZeile", 6, 436, 80, 16},     {"LabelJobZeit", 86, 436, 222, 16},
-    {"GroupBoxAktuell", 8, 524, 312, 128},
+    {"LabelJobDrehzahl", 6, 456, 302, 16},
+    {"GroupBoxAktuell", 8, 544, 312, 128},
     // values 110 wide: a G-code job shows "gilt nicht (G-Code)" for depth and repeat
     {"LabelFlugHoeheInfo", 10, 20, 180, 16}, {"LabelFlugHoehe", 192, 20, 110, 16},
     {"LabelFraesTiefeInfo", 10, 40, 180, 16}, {"LabelFraesTiefe", 192, 40, 110, 16},
     {"Label20", 10, 60, 180, 16},            {"LabelRepeat", 192, 60, 110, 16},
     {"Label21", 10, 80, 180, 16},            {"LabelFraesTempo", 192, 80, 110, 16},
     {"LabelBohrTempoInfo", 10, 100, 180, 16}, {"LabelBohrTempo", 192, 100, 110, 16},
-    {"GroupBoxUsb2", 8, 656, 312, 52},
+    {"GroupBoxUsb2", 8, 676, 312, 52},
     {"LabelInfoUsb2", 10, 22, 292, 20},
     // right-hand column (moved as a whole when the window changes size)
     {"GroupBox14", 1018, 8, ciRechtsBreite, 330},

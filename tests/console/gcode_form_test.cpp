@@ -33,3 +33,23 @@ TEST_F(Fenster, MainTabSaysDepthAndRepeatDoNotApplyToGcode) {
   EXPECT_EQ(form->LabelFraesTiefe.Caption(), sTiefe);
   EXPECT_EQ(form->LabelRepeat.Caption(), sRepeat);
 }
+
+// The main tab shows the spindle speed a G-code job asks for, in both
+// languages, and the load says once that the box cannot set it.
+TEST_F(Fenster, MainTabShowsTheSpindleSpeedOfAGcodeJob) {
+  for (const tLanguage iSprache : {cDeutsch, cEnglisch}) {
+    SetzeMeldungen(iSprache);
+    dialogs.aMessages.clear();
+    SchreibeDatei("teil.ngc", "G21\nM3 S12000\nG0 X1 Y1\nG1 Z-0.2 F60\n");
+    dialogs.ChooseOpen(Pfad("teil.ngc"));
+    form->ButtonladeProgramm.Click();
+    ASSERT_EQ(dialogs.aMessages.size(), 1u);
+    EXPECT_EQ(dialogs.aMessages[0].sText, Message85 + "2: " + Message160 + "12000" + Message161 + "\r\n");
+    EXPECT_EQ(form->LabelJobDrehzahl.Caption(), Message162 + "12000");
+    SchreibeDatei("teil.plt", "PU0,0;\r\nPD400,0;\r\n");
+    dialogs.ChooseOpen(Pfad("teil.plt"));
+    form->ButtonladeProgramm.Click();
+    EXPECT_EQ(form->LabelJobDrehzahl.Caption(), "");
+  }
+  SetzeMeldungen(cDeutsch);
+}

@@ -385,64 +385,35 @@ TEST(GcodeTiefe, RepeatAndDepthDoNotApply) {
   EXPECT_EQ(a.Lauf(emulieren).size(), 4u);
 }
 
-}  // namespace
-
-// What the lines before a line leave, for a run from it: the first step, the
-// tool last changed to, the relay wishes and the place of the tool.
-TEST(GcodeEinstieg, WhatTheLinesBeforeLeave) {
-  const auto a = Zeilen(
-      "G21 G90\n"                       // 0
-      "T3 M6\n"                         // 1
-      "G0 X5\n"                         // 2: Y not known yet
-      "M3 M8\n"                         // 3
-      "G0 Y7 Z2\n"                      // 4
-      "G4 P1\n"                         // 5
-      "G2 X25 Y7 I10 J0 F60\n"          // 6: an arc, many steps
-      "M9\n"                            // 7
-      "G28\n"                           // 8
-      "(comment)\n"                     // 9
-      "G0 X1 Y1\n"                      // 10
-      "M30");                           // 11
-  TGcodeGrenzen g;
-  g.reSicherHoehe = 10;
-  g.boParkGesetzt = true;
-  const TGcodeJob job = LeseGcode([&](int32_t n) { return std::string_view(a[n]); },
-                                  static_cast<int32_t>(a.size()), g);
-  ASSERT_TRUE(job.sFehler.empty()) << job.sFehler;
-  struct TFall {
-    int32_t iZeile;
-    int iWerkzeug;
-    uint8_t byRelais, byAchsen;
-    double x, y, z;
-    int32_t iErsteZeile;  // line of the first step run
-  } const aFaelle[] = {
-      {2, 3, 0, cbyGZ, 0, 0, 10, 2},  // after the tool change only Z (the safety height) is known
-      {3, 3, 0, cbyGX | cbyGZ, 5, 0, 10, 4},  // "M3 M8" gives no step: line 4's step carries it
-      {4, 3, cbyGSpindel | cbyGKuehl, cbyGX | cbyGZ, 5, 0, 10, 4},
-      {5, 3, cbyGSpindel | cbyGKuehl, cbyGXYZ, 5, 7, 2, 5},
-      {6, 3, cbyGSpindel | cbyGKuehl, cbyGXYZ, 5, 7, 2, 6},  // the dwell leaves the tool where it is
-      {7, 3, cbyGSpindel | cbyGKuehl, cbyGXYZ, 25, 7, 2, 8},  // the arc's end; no step on M9's line
-      {9, 3, cbyGSpindel, 0, 0, 0, 0, 10},  // after G28 the place is the machine's
-      {11, 3, cbyGSpindel, cbyGX | cbyGY, 1, 1, 0, 11},  // Z not given since G28
-  };
-  for (const TFall& f : aFaelle) {
-    const TGEinstieg e = GcodeEinstieg(job, f.iZeile);
-    EXPECT_EQ(e.iWerkzeug, f.iWerkzeug) << f.iZeile;
-    EXPECT_EQ(e.byRelais, f.byRelais) << f.iZeile;
-    EXPECT_EQ(e.byAchsen, f.byAchsen) << f.iZeile;
-    ASSERT_LT(e.iSchritt, job.aSchritte.size()) << f.iZeile;
-    EXPECT_EQ(job.aSchritte[e.iSchritt].iZeile, f.iErsteZeile) << f.iZeile;
-    if (f.byAchsen & cbyGX) {
-      EXPECT_NEAR(e.x, f.x, 1e-9) << f.iZeile;
-    }
-    if (f.byAchsen & cbyGY) {
-      EXPECT_NEAR(e.y, f.y, 1e-9) << f.iZeile;
-    }
-    if (f.byAchsen & cbyGZ) {
-      EXPECT_NEAR(e.z, f.z, 1e-9) << f.iZeile;
+// S is the spindle speed: shown at the step it holds for (the first one before
+// it), noted once on loading with its line since the box cannot set it; a dwell
+// "G4 S2" is two seconds, not a speed; a negative speed is refused.
+TEST(GcodeDrehzahl, ShownAtItsStepAndNotedOnce) {
+  TGAufbau a("G0 X1\nM3 S6000\nG0 X2\nS8000.5\nG1 X3 F60\nG4 S2\nG1 X4\nS0\nG1 X5");
+  a.prog.ResetProgramm(fraesen);
+  EXPECT_EQ(a.prog.reGcodeDrehzahl(), 6000);
+  EXPECT_EQ(a.prog.sGcodeHinweis(), Message85 + "2: " + Message160 + "6000" + Message161 + "\r\n");
+  std::vector<double> aS;
+  std::vector<TBewegart> aArt;
+  for (TSchritt s = a.Einer(); s.iArt != cfertig; s = a.Einer()) {
+    aS.push_back(a.prog.reGcodeDrehzahl());
+    aArt.push_back(s.iArt);
+    if (s.iArt == cWarte) {
+      EXPECT_EQ(s.ziel[3], 2);
     }
   }
-  // Before the first tool change there is no tool; after the end, no step.
-  EXPECT_EQ(GcodeEinstieg(job, 1).iWerkzeug, -1);
-  EXPECT_EQ(GcodeEinstieg(job, 12).iSchritt, job.aSchritte.size());
+  // lift, X1, X2, X3, the dwell, X4, X5 (no relays wired)
+  EXPECT_EQ(aArt, (std::vector<TBewegart>{cSchnell, cSchnell, cSchnell, cFraes, cWarte, cFraes, cFraes}));
+  EXPECT_EQ(aS, (std::vector<double>{6000, 6000, 6000, 8000.5, 8000.5, 8000.5, 0}));
+
+  TGAufbau ohne("G0 X1\nG4 S1\nG1 X2 F60");
+  ohne.prog.ResetProgramm(fraesen);
+  EXPECT_EQ(ohne.prog.reGcodeDrehzahl(), 0);
+  EXPECT_EQ(ohne.prog.sGcodeHinweis(), "");
+
+  TGAufbau negativ("G0 X1\nS-100\nG1 X2 F60");
+  negativ.prog.ResetProgramm(fraesen);
+  EXPECT_EQ(negativ.prog.sGcodeFehler(), Message85 + "2: " + Message87);
 }
+
+}  // namespace

@@ -73,6 +73,7 @@ class WindowTextFit : public EditionenBench, public ::testing::WithParamInterfac
     form->LabelJobZeit.SetCaption("9:59:59 | " + Message104 + "9:59:59 +99" + Message105);
     form->LabelFraesTiefe.SetCaption(Message98);  // a G-code job: depth and repeat do not apply
     form->LabelRepeat.SetCaption(Message98);
+    form->LabelJobDrehzahl.SetCaption(Message162 + "24000.5");  // the speed a G-code job asks for
     QApplication::processEvents();
     auto* tabs = Widget<QTabWidget>(form->PageControl1);
     QTabBar* bar = tabs->tabBar();
