@@ -54,13 +54,19 @@ void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, 
   ZeichneVorschau(aBilder, [&](TPunkt& ziel) {
     TBewegart iArt = cfertig;
     programm.NextMove(ziel, iArt);
-    const bool boBohrjob = programm.boIstExcellon;
-    if (boBohrjob) {
+    // A drill file is holes throughout; a G-code job only in its drilling
+    // cycles, whose first feed down is the hole (its moves are rapids).
+    const bool boBohrjob = programm.boIstExcellon || programm.boGcodeZyklus();
+    TBewegart iBahnArt = iArt;
+    if (programm.boIstExcellon) {
       const bool boMetrisch = programm.MMproExcellonUnit == creMilliTausendstel;
       for (const int32_t iBis = std::min(programm.loAktuellerIndex + 1, nZeilen); iGeprueft < iBis; ++iGeprueft)
         Werkzeugbahn.WerkzeugZeile(Memo1.Line(iGeprueft), boMetrisch);
+    } else if (programm.boGcodeLoch()) {
+      Werkzeugbahn.Werkzeug(programm.iGcodeWerkzeug(), programm.reGcodeDurchmesser());
+      iBahnArt = cBohr;
     }
-    Werkzeugbahn.Plane(iArt, ziel, boBohrjob);
+    Werkzeugbahn.Plane(iBahnArt, ziel, boBohrjob);
     if (boAntworten && (++lSchritte & 0x3FFF) == 0 && services_.clock->GetTickCount() - lwGeantwortet >= 20) {
       ZeigeLadefortschritt(50 + 50 * static_cast<int>(static_cast<int64_t>(programm.loAktuellerIndex) * 100 /
                                                    std::max(nZeilen, 1)) / 100);

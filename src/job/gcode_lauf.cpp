@@ -2,6 +2,7 @@
 // one per NextMove, with the relays synchronised before each motion, the
 // program stop and the tool change as prompts, and the end as a park.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "job/program.h"
@@ -59,6 +60,18 @@ const std::string& TFraesprogramm::sGcodeFehler() const {
   return boIstGcode_ && gcode_ ? gcode_->sFehler : csLeer;
 }
 
+float TFraesprogramm::reGcodeDurchmesser() const {
+  if (!boIstGcode_ || !gcode_ || iGWerkzeug_ < 0) return 0;
+  // The prompt's text: "T01", or "T01  0.8" with the diameter.
+  const std::string& s = gcode_->asWerkzeug[static_cast<size_t>(iGWerkzeug_)];
+  const size_t i = s.find("  ");
+  float re = 0;
+  if (i == std::string::npos || std::from_chars(s.data() + i + 2, s.data() + s.size(), re).ec != std::errc() ||
+      !(re > 0) || re > 1000)
+    return 0;
+  return re;
+}
+
 const std::string& TFraesprogramm::sGcodeHinweis() const {
   return boIstGcode_ && gcode_ ? gcode_->sHinweis : csLeer;
 }
@@ -75,6 +88,9 @@ void TFraesprogramm::LadeGcode() {
   // Not the position here: reading it acknowledges the display's change flag.
   boGPos_ = false;
   boGWiederEin_ = false;
+  boGZyklus_ = boGLoch_ = false;
+  iGLochZeile_ = -1;
+  iGWerkzeug_ = -1;
   if (!boIstGcode_) return;
   TGcodeGrenzen g;
   for (int a = 0; a < 3; ++a) g.areWeg[a] = maschine_.reParameter(a, cEditAchse);
@@ -131,6 +147,9 @@ void TFraesprogramm::GcodeZiel(const TGSchritt& s, TPunkt& areZiel, TBewegart& i
     reVorschub_ = s.iArt == TGArt::Schnitt ? s.reWert : 0;
     areGPos_ = p;
   }
+  boGZyklus_ = s.boZyklus;
+  boGLoch_ = s.boZyklus && s.iArt == TGArt::Schnitt && s.iZeile != iGLochZeile_;
+  if (boGLoch_) iGLochZeile_ = s.iZeile;
   areZiel = p;
 }
 
@@ -164,6 +183,7 @@ bool TFraesprogramm::boGcodeWerkzeug(const TGSchritt& s, TPunkt& areZiel, TBeweg
 
 void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
   const TGcodeJob& job = *gcode_;
+  boGZyklus_ = boGLoch_ = false;
   for (;;) {
     if (!job.sFehler.empty() || boGAbbruch_ || iGSchritt_ >= job.aSchritte.size()) {
       JobEnde(areZiel, iBewegart);
@@ -195,6 +215,7 @@ void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
         break;
       case TGArt::Werkzeug: {
         boGBewegung_ = false;
+        iGWerkzeug_ = static_cast<int>(s.reWert);
         bool boWeiter = true;
         if (boMaschine && boGcodeWerkzeug(s, areZiel, iBewegart, boWeiter)) return;
         if (boWeiter) ++iGSchritt_;

@@ -151,6 +151,8 @@ void TFraesprogramm::UebernimmZustand(const TFraesprogramm& o) {
   areGPos_ = o.areGPos_;
   boGPos_ = o.boGPos_;
   boGWiederEin_ = o.boGWiederEin_;
+  iGWerkzeug_ = o.iGWerkzeug_;
+  iGLochZeile_ = o.iGLochZeile_;
   reVorschub_ = o.reVorschub_;
   byEinstieg_ = o.byEinstieg_;
   iEinstiegSpindel_ = o.iEinstiegSpindel_;

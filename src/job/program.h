@@ -126,6 +126,14 @@ class TFraesprogramm : public IEmulationProgramm {
   // The spindle speed a G-code job asks for at the step running (before its
   // first S, the first one); 0 for none or another kind of job.
   double reGcodeDrehzahl() const { return boIstGcode_ && gcode_ ? GcodeDrehzahl(*gcode_, iGLetzter_) : 0; }
+  // The step just handed out belongs to a drilling cycle; boGcodeLoch: it is
+  // the cycle's first feed down, the hole (a peck cycle's later pecks are not).
+  bool boGcodeZyklus() const { return boGZyklus_; }
+  bool boGcodeLoch() const { return boGLoch_; }
+  // The tool of the last tool change passed (-1: none yet) and its diameter in
+  // mm as its comment gives it (0: not given).
+  int iGcodeWerkzeug() const { return iGWerkzeug_; }
+  float reGcodeDurchmesser() const;
 
  private:
   IJobMaschine& maschine_;
@@ -168,6 +176,9 @@ class TFraesprogramm : public IEmulationProgramm {
   bool boGPos_ = false;
   bool boGWiederEin_ = false;  // after a pause the tool first goes back down onto the interrupted cut
   double reVorschub_ = 0;
+  bool boGZyklus_ = false, boGLoch_ = false;
+  int32_t iGLochZeile_ = -1;  // line of the last hole reported
+  int iGWerkzeug_ = -1;
 
   // program.cpp
   int iWiederholungen() const;

@@ -87,6 +87,12 @@ void TWerkzeugbahn::WerkzeugZeile(std::string_view s, bool boMetrisch) {
   aDurchmesser_[iNr] = static_cast<float>(boMetrisch ? re : re * creMmProZoll);
 }
 
+void TWerkzeugbahn::Werkzeug(int iNr, float reDurchmesser) {
+  if (iNr < 0 || iNr >= 100) return;
+  iWerkzeug_ = iNr;
+  aDurchmesser_[iNr] = reDurchmesser;
+}
+
 bool TWerkzeugbahn::boAusdehnung(TPunktF& lu, TPunktF& ro) const {
   if (aPunkte_.empty()) return false;
   lu = lu_;

@@ -32,6 +32,9 @@ class TWerkzeugbahn {
   // ("T01C0.8") and tool choice ("T01") give the holes their diameter; bMetrisch
   // tells whether the table is in mm (after "M71") or in inches.
   void WerkzeugZeile(std::string_view sZeile, bool boMetrisch);
+  // A tool chosen by a job that names its diameter itself (a G-code tool
+  // comment), mm; 0: not known.
+  void Werkzeug(int iNr, float reDurchmesser);
 
   const std::vector<TPunktF>& Punkte() const { return aPunkte_; }
   // How the tool reached point i (the first point is reached by a rapid).

@@ -13,9 +13,11 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <fstream>
+#include <iterator>
 
 #include "machine/messages.h"
 #include "platform/edition.h"
+#include "platform/edition_options.h"
 #include "window_fixture.h"
 
 namespace {
@@ -93,7 +95,43 @@ TEST_P(WindowTextFit, EveryTextFitsItsPlaceOnEveryTab) {
   if (boEnglisch) SchreibeEnglischeEinstellungen();
   OpenConnected();
   ASSERT_EQ(form->iSprache, boEnglisch ? cEnglisch : cDeutsch);
-  PruefeAlleSeiten();
+  {
+    SCOPED_TRACE("idle");
+    PruefeAlleSeiten();
+  }
+  // Captions that change with the state: a G-code job's "does not apply"
+  // values, and the job's line and time while it runs and when paused.
+  // The demo job, without its dwell where the edition has no timed waits.
+  std::ifstream ein(dir / "demo_fraesen.ngc", std::ios::binary);
+  std::string sJob((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+  if (const size_t i = sJob.find("G4 "); i != std::string::npos && !EditionOptionen().boWarten)
+    sJob.erase(i, sJob.find('\n', i) - i);
+  std::ofstream(dir / "job.ngc", std::ios::binary) << sJob;
+  LoadJob("job.ngc");
+  ASSERT_TRUE(form->MyProgramm->boIstGcodeJob());
+  ASSERT_EQ(form->LabelRepeat.Caption(), Message98);
+  {
+    SCOPED_TRACE("G-code job loaded");
+    PruefeAlleSeiten();
+  }
+  Widget<QTabWidget>(form->PageControl1)->setCurrentIndex(0);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(RunUntil([&] { return form->ButtonPause.Enabled() && box->boFaehrt(); }));
+  Run(300);
+  {
+    SCOPED_TRACE("G-code job running");
+    PruefeAlleSeiten();
+  }
+  Widget<QTabWidget>(form->PageControl1)->setCurrentIndex(0);
+  form->ButtonPause.Click();
+  ASSERT_TRUE(RunUntil([&] { return form->ButtonStart.Enabled(); }));
+  {
+    SCOPED_TRACE("G-code job paused");
+    PruefeAlleSeiten();
+  }
+  Widget<QTabWidget>(form->PageControl1)->setCurrentIndex(0);
+  form->ButtonStop.Click();
+  EXPECT_TRUE(RunUntil([&] { return form->ButtonladeProgramm.Enabled(); }, 8000));
 }
 
 INSTANTIATE_TEST_SUITE_P(EditionenUndSprachen, WindowTextFit,

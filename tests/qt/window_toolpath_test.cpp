@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWheelEvent>
+#include <algorithm>
 #include <fstream>
 
 #include "resources/toolpath_view.h"
@@ -99,29 +100,46 @@ TEST_F(WindowToolpath, MarkerSitsAtTheLivePositionAfterAJog) {
   EXPECT_FALSE(Orange(vorher + QPointF(0, -9)));
 }
 
+// Holes at (20, 20) and (60, 20) from a drill file and from G-code drilling
+// cycles (a peck cycle's pecks make one hole); a G-code tool without a
+// diameter in its comment gets the view's smallest ring.
 TEST_F(WindowToolpath, HolesAreCirclesOfTheirToolNotJoined) {
+  struct TFall {
+    const char* sDatei;
+    const char* sText;
+    float reDurchmesser;
+  } aFaelle[] = {
+      {"loecher.exc", "M48\nMETRIC\nT01C3.0\n%\nT01\nX20.0Y20.0\nX60.0Y20.0\nM30\n", 3.0f},
+      {"loecher.nc", "G21 G90\nT2 M6 (drill 3.0mm)\nG0 X0 Y0 Z5\nG81 X20 Y20 Z-1 R2 F100\nX60\nG80\nM30\n", 3.0f},
+      {"pecks.nc", "G21 G90\nT1 M6 (D=1.2)\nG0 X0 Y0 Z5\nG83 X20 Y20 Z-3 R1 Q1 F100\nX60\nG80\nM30\n", 1.2f},
+      {"ohne.nc", "G21 G90\nG0 X0 Y0 Z5\nG81 X20 Y20 Z-1 R2 F100\nX60\nG80\nM30\n", 0.0f},
+  };
   Open();
-  std::ofstream(dir / "loecher.exc") << "M48\nMETRIC\nT01C3.0\n%\nT01\nX20.0Y20.0\nX60.0Y20.0\nM30\n";
-  dialogs.Answer(TModalResult::mrYes);  // converted on open
-  LoadJob("loecher.exc");
-  ASSERT_EQ(form->Werkzeugbahn.Loecher().size(), 2u);
-  EXPECT_FLOAT_EQ(form->Werkzeugbahn.Loecher()[0].reDurchmesser, 3.0f);
-  ToolpathView* v = Zeige();
-  const QImage b = Bild(v);
-  const double r = 1.5 * v->Massstab();
-  for (double x : {20.0, 60.0}) {
-    const QPointF c = v->ZuPixel(x, 20);
-    auto Loch = [&](QPointF p) {
-      const QRgb k = b.pixel(p.toPoint());
-      return qBlue(k) > 110 && qRed(k) < 120;
-    };
-    bool boRing = false;
-    for (int d = -1; d <= 1; ++d) boRing = boRing || Loch(c + QPointF(r + d, 0));
-    EXPECT_TRUE(boRing) << x;
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sDatei);
+    std::ofstream(dir / f.sDatei) << f.sText;
+    dialogs.Answer(TModalResult::mrYes);  // a drill file is converted on open
+    LoadJob(f.sDatei);
+    ASSERT_EQ(form->Werkzeugbahn.Loecher().size(), 2u) << form->MyProgramm->sGcodeFehler();
+    EXPECT_FLOAT_EQ(form->Werkzeugbahn.Loecher()[0].reDurchmesser, f.reDurchmesser);
+    ToolpathView* v = Zeige();
+    const QImage b = Bild(v);
+    const double r = std::max(2.0, f.reDurchmesser / 2 * v->Massstab());
+    for (double x : {20.0, 60.0}) {
+      const QPointF c = v->ZuPixel(x, 20);
+      auto Loch = [&](QPointF p) {
+        const QRgb k = b.pixel(p.toPoint());
+        return qBlue(k) > 110 && qRed(k) < 120;
+      };
+      bool boRing = false;
+      for (int d = -1; d <= 1; ++d) boRing = boRing || Loch(c + QPointF(r + d, 0));
+      EXPECT_TRUE(boRing) << x;
+    }
+    // Half way between the holes no dark cut line joins them.
+    const QPointF mitte = v->ZuPixel(40, 20);
+    for (int d = -1; d <= 1; ++d) EXPECT_FALSE(boDunkel(b.pixel((mitte + QPointF(0, d)).toPoint()))) << d;
+    Widget<QTabWidget>(form->PageControl1)->setCurrentIndex(0);
   }
-  // Half way between the holes no dark cut line joins them.
-  const QPointF mitte = v->ZuPixel(40, 20);
-  for (int d = -1; d <= 1; ++d) EXPECT_FALSE(boDunkel(b.pixel((mitte + QPointF(0, d)).toPoint()))) << d;
 }
 
 TEST_F(WindowToolpath, WhatIsCutIsDrawnRedOverThePlan) {
