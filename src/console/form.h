@@ -199,6 +199,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   bool boJogGehalten();
   // A jog move runs, held or not (a step runs on after its release).
   bool boJogFaehrt();
+  static bool boJogTempo(uint8_t byTempo);  // the speeds only jogs and jog steps run at
   void JogAnhalten();  // Stop during a jog
   void ActionFuerPress(TObject* Sender);
   void ActionFuerUnPress(TObject* Sender);
@@ -262,6 +263,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void SetProgress(uint8_t byProzent) override;
   void SetEmulButtonCaption() override;
   void FahrtVerloren() override;
+  void FahrtUnbekannt() override;
   void NotAus() override;
   void FahrtAbgelehnt(TAblehnung iGrund) override;
 

@@ -189,6 +189,24 @@ void TForm1::FahrtVerloren() {
   EnableDisableOutput(nullptr);
 }
 
+// The box's replies to a move were lost, so where it stopped is unknown.
+// Nothing moves from there (a lift or the next step would start from a wrong
+// position): a running job stays on its line as after Pause (a paused one
+// already does), an operation or the lift after Stop is given up, and the
+// relays are handled as after Stop. A jog leaves them as a stopped jog does.
+void TForm1::FahrtUnbekannt() {
+  const bool boJog = !boKetteLaeuft_ && !boPauseHebt_ && boJogTempo(MyMachine->byFahrtTempo);
+  if (boKetteLaeuft_ && MyProgramm->iJetztArt == fraesen)
+    MyProgramm->MoveBack();
+  else if (MyProgramm->iJetztArt != fraesen)
+    MyProgramm->ResetProgramm(fraesen);
+  boKetteLaeuft_ = false;
+  if (boJog)
+    ProcEndeFahrt();
+  else
+    ProcEndeFahrtSpindelAus();
+}
+
 // The emergency input opened: every kind of motion stops at once, without a
 // lift, and spindle and coolant go off whether or not the software switches
 // them. A running job is paused on its line (its warning comes when it can be

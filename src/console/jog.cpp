@@ -76,10 +76,9 @@ bool TForm1::boJogGehalten() {
 }
 
 // Only jogs and jog steps (and their backlash moves) run at the jog speeds.
-bool TForm1::boJogFaehrt() {
-  const TMachine& m = *MyMachine;
-  return m.iFahre != cKeineFahrt && (m.byFahrtTempo == cEditManuellSchnell || m.byFahrtTempo == cEditManuellLangsam);
-}
+bool TForm1::boJogTempo(uint8_t byTempo) { return byTempo == cEditManuellSchnell || byTempo == cEditManuellLangsam; }
+
+bool TForm1::boJogFaehrt() { return MyMachine->iFahre != cKeineFahrt && boJogTempo(MyMachine->byFahrtTempo); }
 
 void TForm1::JogsLoslassen() {
   for (TButton* b : JogButtons()) ActionFuerUnPress(b);

@@ -25,6 +25,10 @@ class IMachineHost {
   // The link was lost while a move or a wait ran: its end procedure will never
   // be called, so whatever chain waited for it has to be picked up here.
   virtual void FahrtVerloren() {}
+  // The link is in step, but what the box did with the move is unknown (its
+  // replies were lost): the move's end procedure will never be called; the
+  // host ends what waited for it without moving, as a stop would.
+  virtual void FahrtUnbekannt() { FahrtVerloren(); }
   // The emergency input has just opened (read from the box's input byte, from
   // inside Kontakt): whatever moves is to stop before this protocol step writes.
   virtual void NotAus() {}

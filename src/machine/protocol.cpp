@@ -588,17 +588,19 @@ void TMachine::NieGestartet() {
 }
 
 // What the box did with the move cannot be known: nothing is counted, the
-// position is flagged, and no end procedure runs (a job must not go on from
-// a position nobody knows).
+// position is flagged, and the move's end procedure does not run (a job must
+// not go on, nor a lift start, from a position nobody knows). The host ends
+// what waited for it as after a stop, so that every control is usable again.
 void TMachine::FahrtUnbekannt() {
   iFahre = cKeineFahrt;
   aloFahrtJetzt.fill(0);
   StopZuruecksetzen();
   prErgebnis = LeerProc;
   boPosAnders = true;
-  Ausgeklammert([this] { PositionVerloren(Message37); });
-  // The chain that waited for the end procedure is picked up as after a lost link.
-  host_.FahrtVerloren();
+  Ausgeklammert([this] {
+    host_.FahrtUnbekannt();
+    PositionVerloren(Message37);
+  });
 }
 
 void TMachine::FahrtEnde() {
