@@ -167,18 +167,9 @@ struct TDrahtZeiten {
   std::vector<uint64_t> aluEnde;    // reads that brought an end report
 };
 
-class TSchreibUhr : public ISerialLink {
+class TSchreibUhr : public TWeiterLink {
  public:
-  TSchreibUhr(ISerialLink& link, TDrahtZeiten& z) : link_(link), z_(z) {}
-  bool OpenDeviceList() override { return link_.OpenDeviceList(); }
-  void CloseDeviceList() override { link_.CloseDeviceList(); }
-  bool ReadDeviceCount(int32_t& lo) override { return link_.ReadDeviceCount(lo); }
-  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return link_.ReadDevicePath(i, s, n); }
-  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return link_.ReadPortName(d, s, n); }
-  THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
-  bool GetCommState(THandle h, TDcb& d) override { return link_.GetCommState(h, d); }
-  bool SetCommState(THandle h, const TDcb& d) override { return link_.SetCommState(h, d); }
-  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return link_.SetCommTimeouts(h, t); }
+  TSchreibUhr(ISerialLink& link, TDrahtZeiten& z) : TWeiterLink(link), z_(z) {}
   bool ReadFile(THandle h, char* p, size_t n, size_t& i) override {
     const bool bo = link_.ReadFile(h, p, n, i);
     if (bo && std::string_view(p, i).find('p') != std::string_view::npos) z_.aluEnde.push_back(uhr_.NowMicros());
@@ -189,13 +180,8 @@ class TSchreibUhr : public ISerialLink {
     if (bo && std::string_view(p, i).find('P') != std::string_view::npos) z_.aluBefehl.push_back(uhr_.NowMicros());
     return bo;
   }
-  void CloseHandle(THandle h) override { link_.CloseHandle(h); }
-  void PurgeInput(THandle h) override { link_.PurgeInput(h); }
-  int ReadNotifyFd(THandle h) override { return link_.ReadNotifyFd(h); }
-  bool AccessDenied(std::string& s) override { return link_.AccessDenied(s); }
 
  private:
-  ISerialLink& link_;
   TDrahtZeiten& z_;
   SteadyClock uhr_;
 };

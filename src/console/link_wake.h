@@ -24,18 +24,10 @@
 
 class TMachine;
 
-class TLinkZeuge : public ISerialLink {
+class TLinkZeuge : public TWeiterLink {
  public:
-  TLinkZeuge(ISerialLink& link, IClock& clock) : link_(link), clock_(clock) {}
+  TLinkZeuge(ISerialLink& link, IClock& clock) : TWeiterLink(link), clock_(clock) {}
 
-  bool OpenDeviceList() override { return link_.OpenDeviceList(); }
-  void CloseDeviceList() override { link_.CloseDeviceList(); }
-  bool ReadDeviceCount(int32_t& lo) override { return link_.ReadDeviceCount(lo); }
-  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return link_.ReadDevicePath(i, s, n); }
-  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return link_.ReadPortName(d, s, n); }
-  THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
-  bool GetCommState(THandle h, TDcb& dcb) override { return link_.GetCommState(h, dcb); }
-  bool SetCommState(THandle h, const TDcb& dcb) override { return link_.SetCommState(h, dcb); }
   bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override;
   bool ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) override;
   bool WriteFile(THandle h, const char* p, size_t iLen, size_t& iWritten) override;
@@ -43,10 +35,6 @@ class TLinkZeuge : public ISerialLink {
     link_.CloseHandle(h);
     if (fnNachSchritt) fnNachSchritt();
   }
-  int ReadNotifyFd(THandle h) override { return link_.ReadNotifyFd(h); }
-  bool AccessDenied(std::string& sGruppe) override { return link_.AccessDenied(sGruppe); }
-  bool CanChoosePort() const override { return link_.CanChoosePort(); }
-  bool ChoosePort(const std::string& sPfad) override { return link_.ChoosePort(sPfad); }
 
   // Called after every successful write (the last thing a protocol step does)
   // and when the port is closed.
@@ -64,7 +52,6 @@ class TLinkZeuge : public ISerialLink {
   uint64_t luFahrten() const { return luFahrten_; }            // move commands written
 
  private:
-  ISerialLink& link_;
   IClock& clock_;
   TCommTimeouts rTimeouts_{};  // as the link set them
   uint64_t luSchrift_ = 0;

@@ -88,6 +88,37 @@ class ISerialLink {
   virtual bool ChoosePort(const std::string& /*sPath*/) { return false; }
 };
 
+// A link that hands every call on to another. The wrappers that watch or
+// steer the wire (the window's waker, test and bench recorders) override only
+// what they watch, so a call added here reaches the real backend everywhere.
+class TWeiterLink : public ISerialLink {
+ public:
+  explicit TWeiterLink(ISerialLink& link) : link_(link) {}
+
+  bool OpenDeviceList() override { return link_.OpenDeviceList(); }
+  void CloseDeviceList() override { link_.CloseDeviceList(); }
+  bool ReadDeviceCount(int32_t& lo) override { return link_.ReadDeviceCount(lo); }
+  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return link_.ReadDevicePath(i, s, n); }
+  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return link_.ReadPortName(d, s, n); }
+  THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
+  bool GetCommState(THandle h, TDcb& dcb) override { return link_.GetCommState(h, dcb); }
+  bool SetCommState(THandle h, const TDcb& dcb) override { return link_.SetCommState(h, dcb); }
+  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return link_.SetCommTimeouts(h, t); }
+  bool ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) override { return link_.ReadFile(h, p, iMax, iGot); }
+  bool WriteFile(THandle h, const char* p, size_t iLen, size_t& iWritten) override {
+    return link_.WriteFile(h, p, iLen, iWritten);
+  }
+  void CloseHandle(THandle h) override { link_.CloseHandle(h); }
+  void PurgeInput(THandle h) override { link_.PurgeInput(h); }
+  int ReadNotifyFd(THandle h) override { return link_.ReadNotifyFd(h); }
+  bool AccessDenied(std::string& sGruppe) override { return link_.AccessDenied(sGruppe); }
+  bool CanChoosePort() const override { return link_.CanChoosePort(); }
+  bool ChoosePort(const std::string& sPfad) override { return link_.ChoosePort(sPfad); }
+
+ protected:
+  ISerialLink& link_;
+};
+
 // The box's identification: the fixed, unusual baud rate its port reports, and
 // for a real box behind the kernel's CDC ACM driver (which reports no device
 // rate) its USB identity in sysfs.

@@ -12,29 +12,17 @@ namespace {
 const std::vector<std::string> asDreiLinien = {"IN;", "PU0,0;", "PD400,0;", "PD400,400;", "PU0,0;"};
 
 // Between the watcher and the bench's link: the read time-out each read ran with.
-class TLeseMitschnitt : public ISerialLink {
+class TLeseMitschnitt : public TWeiterLink {
  public:
-  TLeseMitschnitt(ISerialLink& link, InProcLink& inproc) : link_(link), inproc_(inproc) {}
+  TLeseMitschnitt(ISerialLink& link, InProcLink& inproc) : TWeiterLink(link), inproc_(inproc) {}
   uint32_t lwLetzteLeseFrist = 0;
 
-  bool OpenDeviceList() override { return link_.OpenDeviceList(); }
-  void CloseDeviceList() override { link_.CloseDeviceList(); }
-  bool ReadDeviceCount(int32_t& lo) override { return link_.ReadDeviceCount(lo); }
-  bool ReadDevicePath(int32_t i, std::string& s, size_t n) override { return link_.ReadDevicePath(i, s, n); }
-  bool ReadPortName(const std::string& d, std::string& s, size_t n) override { return link_.ReadPortName(d, s, n); }
-  THandle OpenPort(const std::string& s) override { return link_.OpenPort(s); }
-  bool GetCommState(THandle h, TDcb& d) override { return link_.GetCommState(h, d); }
-  bool SetCommState(THandle h, const TDcb& d) override { return link_.SetCommState(h, d); }
-  bool SetCommTimeouts(THandle h, const TCommTimeouts& t) override { return link_.SetCommTimeouts(h, t); }
   bool ReadFile(THandle h, char* p, size_t n, size_t& got) override {
     lwLetzteLeseFrist = inproc_.LastTimeouts().ReadTotalTimeoutConstant;
     return link_.ReadFile(h, p, n, got);
   }
-  bool WriteFile(THandle h, const char* p, size_t n, size_t& w) override { return link_.WriteFile(h, p, n, w); }
-  void CloseHandle(THandle h) override { link_.CloseHandle(h); }
 
  private:
-  ISerialLink& link_;
   InProcLink& inproc_;
 };
 
