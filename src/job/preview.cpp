@@ -1,8 +1,12 @@
 #include "job/preview.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 const std::vector<std::string> asZoomStufen = {"500%", "200%", "150%", "100%", "50%", "25%", "10%"};
 
@@ -92,25 +96,132 @@ void ZeichneVorschau(TImage& image, double reScale, int iHoehe, const TSchrittQu
   ZeichneVorschau({TVorschauBild{&image, reScale, iHoehe}}, NextMove);
 }
 
+namespace {
+// The lines of a full preview are drawn on a thread of their own while the
+// interpreter, on the caller's thread, reads the job: the two share the work
+// of a load (a 5,000,000-line job: about 1 s of reading and 0.6 s of drawing
+// both views). The points go over in blocks; each view is drawn into a copy of
+// its bitmap, which replaces the view's at the end, so that the window may
+// paint the views (or draw the position into them) meanwhile without a race.
+// Each copy gets the same points in the same order as a drawing in place, so
+// the pixels are the same.
+class TZeichenFaden {
+ public:
+  explicit TZeichenFaden(std::initializer_list<TVorschauBild> aBilder) {
+    for (const TVorschauBild& b : aBilder) {
+      aBilder_.push_back({b, b.pImage->Canvas()});
+      aBilder_.back().c.OnDrawn = nullptr;
+    }
+    block_.reserve(ciBlock);
+    faden_ = std::thread([this] { Zeichne(); });
+  }
+  // Without Ende (an exception in the step source) the views stay as they were.
+  ~TZeichenFaden() {
+    if (faden_.joinable()) Schliesse();
+  }
+
+  void Punkt(double reX, double reY, bool boBewegen) {
+    block_.push_back({reX, reY, boBewegen});
+    if (block_.size() == ciBlock) Gib();
+  }
+
+  // Waits for the last lines and gives each view its drawing.
+  void Ende() {
+    Gib();
+    Schliesse();
+    for (TBild& b : aBilder_) b.bild.pImage->Canvas().TakeDrawing(std::move(b.c));
+  }
+
+ private:
+  struct TPunkt2 {
+    double reX, reY;
+    bool boBewegen;
+  };
+  using TBlock = std::vector<TPunkt2>;
+  struct TBild {
+    TVorschauBild bild;
+    TCanvas c;
+  };
+  // 8192 points of 24 bytes a block, at most eight waiting: the reader runs
+  // ahead by no more than 1.5 MB.
+  static constexpr size_t ciBlock = 8192;
+  static constexpr size_t ciWartend = 8;
+
+  void Gib() {
+    if (block_.empty()) return;
+    std::unique_lock<std::mutex> l(m_);
+    cvFrei_.wait(l, [this] { return voll_.size() < ciWartend; });
+    voll_.push_back(std::move(block_));
+    if (frei_.empty()) {
+      block_ = TBlock();
+    } else {
+      block_ = std::move(frei_.back());
+      frei_.pop_back();
+    }
+    block_.clear();
+    block_.reserve(ciBlock);
+    cvVoll_.notify_one();
+  }
+
+  void Schliesse() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      boEnde_ = true;
+    }
+    cvVoll_.notify_one();
+    faden_.join();
+  }
+
+  void Zeichne() {
+    for (;;) {
+      TBlock b;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        cvVoll_.wait(l, [this] { return !voll_.empty() || boEnde_; });
+        if (voll_.empty()) return;
+        b = std::move(voll_.front());
+        voll_.pop_front();
+      }
+      cvFrei_.notify_one();
+      for (TBild& z : aBilder_)
+        for (const TPunkt2& p : b) {
+          const TPoint q = VorschauPixel(p.reX, p.reY, z.bild.reScale, z.bild.iHoehe);
+          if (p.boBewegen)
+            z.c.MoveTo(q.X, q.Y);
+          else
+            z.c.LineTo(q.X, q.Y);
+        }
+      std::lock_guard<std::mutex> l(m_);
+      frei_.push_back(std::move(b));
+    }
+  }
+
+  std::vector<TBild> aBilder_;
+  TBlock block_;  // being filled by the reader
+  std::mutex m_;
+  std::condition_variable cvVoll_, cvFrei_;
+  std::deque<TBlock> voll_;
+  std::vector<TBlock> frei_;
+  bool boEnde_ = false;
+  std::thread faden_;
+};
+}  // namespace
+
 void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrittQuelle& NextMove) {
   for (const TVorschauBild& b : aBilder) {
     b.pImage->Canvas().Pen.Color = clBlack;
     b.pImage->Canvas().Pen.Width = 1;
   }
+  TZeichenFaden faden(aBilder);
   TPunkt areZiel{};
   for (long l = 0; l < ciVorschauMaxSchritte; ++l) {
     TBewegart iArt = NextMove(areZiel);
     if (iArt == cfertig) break;
     const bool boBewegen = iArt == cSchnell || iArt == cZuStart;
     if (!boBewegen && iArt != cFraes) continue;
-    for (const TVorschauBild& b : aBilder) {
-      const TPoint p = VorschauPixel(areZiel[0], areZiel[1], b.reScale, b.iHoehe);
-      if (boBewegen)
-        b.pImage->Canvas().MoveTo(p.X, p.Y);
-      else
-        b.pImage->Canvas().LineTo(p.X, p.Y);
-    }
+    faden.Punkt(areZiel[0], areZiel[1], boBewegen);
   }
+  faden.Ende();
 }
 
 std::string sFormatZahl(double re, int iMinStellen, int iNachkomma, char cSep) {

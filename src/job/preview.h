@@ -74,7 +74,9 @@ using TSchrittQuelle = std::function<TBewegart(TPunkt& areZiel)>;
 constexpr long ciVorschauMaxSchritte = 50000000;
 void ZeichneVorschau(TImage& image, double reScale, int iHoehe, const TSchrittQuelle& NextMove);
 // The same loop drawing on several images at once, each at its own scale and
-// height: one run of the interpreter for both previews of a load.
+// height: one run of the interpreter for both previews of a load. The steps
+// are pulled on the caller's thread and the lines drawn on another; the images
+// get their drawing when the loop ends, so that they may be painted meanwhile.
 struct TVorschauBild {
   TImage* pImage;
   double reScale;

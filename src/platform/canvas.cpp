@@ -18,6 +18,17 @@ void TCanvas::SetSize(int w, int h) {
   Drawn();
 }
 
+void TCanvas::TakeDrawing(TCanvas&& c) {
+  const int w = iWidth_, h = iHeight_;
+  aPixels_ = std::move(c.aPixels_);
+  iWidth_ = c.iWidth_;
+  iHeight_ = c.iHeight_;
+  penPos_ = c.penPos_;
+  Pen = c.Pen;
+  SetSize(w, h);
+  Drawn();
+}
+
 TColor TCanvas::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= iWidth_ || y >= iHeight_) return clWhite;
   return aPixels_[static_cast<size_t>(y) * iWidth_ + x];

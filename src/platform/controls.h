@@ -653,6 +653,10 @@ class TCanvas {
   TColor Pixel(int x, int y) const;  // clWhite outside
   void SetPixel(int x, int y, TColor c);
   const std::vector<TColor>& Pixels() const { return aPixels_; }  // row-major
+  // Takes the pixels, pen and pen position of a copy drawn elsewhere (a
+  // preview drawn off the window's thread); the size stays this canvas's, as
+  // SetSize keeps pixels, should the view have been laid out anew meanwhile.
+  void TakeDrawing(TCanvas&& c);
 
   // Called after drawing (the image control forwards it to the mirror).
   std::function<void()> OnDrawn;

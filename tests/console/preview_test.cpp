@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
+#include <tuple>
 
 #include "job/preview.h"
 
@@ -149,6 +151,69 @@ TEST(ZeichneVorschau, CuttingMovesAreThinBlackLinesRapidsMoveOnly) {
   EXPECT_EQ(c.Pixel(1, 28), clBlack);   // rows 30 .. 26 from the rapid's end
   EXPECT_EQ(c.Pixel(0, 0), clWhite);    // the plunge targets X 0 Y 0 and leave no mark
   EXPECT_EQ(c.Pixel(0, 35), clWhite);
+}
+
+// The lines of a full preview are drawn on a thread of their own into copies
+// of the images: the window may paint the images (or draw the position into
+// them) while the steps are read, so they change only when the run ends, and
+// then hold what drawing each step in place would have drawn, across many
+// blocks of points, with lines beyond the bitmap, the pen left where it was
+// before the run, and an image laid out anew meanwhile.
+TEST(ZeichneVorschau, BothImagesDrawnElsewhereAsInPlaceAndTakenAtTheEnd) {
+  TImage a, b;
+  a.NewBitmap(1000, 700);
+  b.NewBitmap(400, 280);
+  a.Canvas().MoveTo(7, 9);
+  b.Canvas().MoveTo(-30, 200);
+  TCanvas sollA = a.Canvas(), sollB = b.Canvas();
+  sollA.OnDrawn = sollB.OnDrawn = nullptr;
+  const std::vector<TColor> aLeerA = a.Canvas().Pixels(), aLeerB = b.Canvas().Pixels();
+  constexpr long ciSchritte = 100000;  // a dozen blocks
+  constexpr long ciNeuAngelegt = 60000;
+  const TBewegart aArten[] = {cFraes, cFraes, cFraes, cSchnell, cZuStart, cBohr, cUnbohr};
+  std::mt19937 zufall(3);
+  std::vector<std::pair<TBewegart, TPunkt>> aSchritte;
+  // A walk of short moves, with a jump now and then (some beyond the bitmap),
+  // so that a line left out shows.
+  double x = 250, y = 170;
+  for (long l = 0; l < ciSchritte; ++l) {
+    if (zufall() % 64 == 0) {
+      x = static_cast<double>(zufall() % 5600) / 10 - 30;
+      y = static_cast<double>(zufall() % 4000) / 10 - 30;
+    } else {
+      x += static_cast<double>(static_cast<int>(zufall() % 21) - 10) / 10;
+      y += static_cast<double>(static_cast<int>(zufall() % 21) - 10) / 10;
+    }
+    aSchritte.push_back({aArten[zufall() % std::size(aArten)], TPunkt{x, y, 0, 0}});
+  }
+  for (const auto& [iArt, p] : aSchritte) {
+    if (iArt != cFraes && iArt != cSchnell && iArt != cZuStart) continue;
+    for (auto [c, reScale, iHoehe] : {std::tuple{&sollA, 2.0, 700}, std::tuple{&sollB, 0.75, 280}}) {
+      const TPoint q = VorschauPixel(p[0], p[1], reScale, iHoehe);
+      if (iArt == cFraes)
+        c->LineTo(q.X, q.Y);
+      else
+        c->MoveTo(q.X, q.Y);
+    }
+  }
+  sollB.SetSize(430, 200);
+  long l = 0;
+  bool boUnberuehrt = true;
+  ZeichneVorschau({TVorschauBild{&a, 2.0, 700}, TVorschauBild{&b, 0.75, 280}}, [&](TPunkt& ziel) {
+    if (l == ciNeuAngelegt) {
+      boUnberuehrt = a.Canvas().Pixels() == aLeerA && b.Canvas().Pixels() == aLeerB;
+      b.SetBitmapSize(430, 200);
+    }
+    if (l == ciSchritte) return cfertig;
+    ziel = aSchritte[l].second;
+    return aSchritte[l++].first;
+  });
+  EXPECT_TRUE(boUnberuehrt) << "an image was drawn on while the steps were read";
+  EXPECT_TRUE(a.Canvas().Pixels() == sollA.Pixels());
+  EXPECT_EQ(a.Canvas().PenPos(), sollA.PenPos());
+  EXPECT_EQ(b.Canvas().Width(), 430);
+  EXPECT_TRUE(b.Canvas().Pixels() == sollB.Pixels());
+  EXPECT_EQ(b.Canvas().PenPos(), sollB.PenPos());
 }
 
 TEST(FormatZahl, PatternsOfTheDisplays) {
