@@ -79,8 +79,9 @@ void BM_LeseDatei(benchmark::State& state) {
 }
 BENCHMARK(BM_LeseDatei)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
+// The check runs on the text as the memo holds it, with "\r\n" breaks.
 void BM_ImportPruefung(benchmark::State& state) {
-  const std::string s = jobtexts::Hpgl(state.range(0));
+  const std::string s = JobTextAus(jobtexts::Hpgl(state.range(0))).sText;
   for (auto _ : state) benchmark::DoNotOptimize(iImportNoetig(s));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.size()));
 }

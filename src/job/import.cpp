@@ -96,14 +96,21 @@ bool boKurve(uint16_t n) {
   return false;
 }
 
+}  // namespace
+
 // An HPGL command the line reader misreads: not first on its line, not at the
 // line's start, lower case, relative, decimals, a coordinate list, or scaling
 // and polygons it does not know; any curve.
-bool boHpglFalsch(std::string_view sText) {
+bool boHpglFalsch(std::string_view sText, bool boSchlicht) {
   THpglLeser leser(sText);
   TBefehlHpgl b;
   bool boZeichnung = false, boUnbekannt = false;
-  while (leser.Naechster(b, 0x03)) {
+  for (;;) {
+    if (boSchlicht && leser.boSchlichteZeile()) {
+      boZeichnung = true;
+      continue;
+    }
+    if (!leser.Naechster(b, 0x03)) break;
     if (b.boEigeneZeile) continue;
     if (!boZeichnet(b.iCode)) {  // the pen and plot commands, most of a file, are none of these
       if (boKurve(b.iCode)) return true;
@@ -119,8 +126,6 @@ bool boHpglFalsch(std::string_view sText) {
   }
   return boZeichnung && boUnbekannt;
 }
-
-}  // namespace
 
 TImportArt iImportNoetig(std::string_view sText) {
   if (boIstExcellon(sText)) return boExcellonFalsch(sText) ? TImportArt::Excellon : TImportArt::keine;

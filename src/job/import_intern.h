@@ -58,6 +58,13 @@ class THpglLeser {
  public:
   explicit THpglLeser(std::string_view sText) : s_(sText) {}
   bool Naechster(TBefehlHpgl& b, char cLabelEnde);
+  // Passes over what Naechster would pass over first (breaks, blanks) and
+  // then, when that is the start of a line "PU;", "PD12,-3;" or "PA12,3;"
+  // with its break and nothing else, over that line: true. Such lines, a pen
+  // command with no numbers or a pair of whole ones, are most of a big plot
+  // file; the import check needs of each only that it draws in the line
+  // reader's own form, and reading it as a command costs four times as much.
+  bool boSchlichteZeile();
 
  private:
   std::string_view s_;
@@ -81,6 +88,11 @@ class THpglLeser {
   void LeseZahlen(TBefehlHpgl& b);
   const char* LiesZahlLang(const char* p, TBefehlHpgl& b) const;
 };
+
+// Whether the line reader would misread an HPGL text (the import check).
+// boSchlicht false reads the pen lines of boSchlichteZeile as commands too,
+// which must give the same.
+bool boHpglFalsch(std::string_view sText, bool boSchlicht = true);
 
 // The run of decimal digits at p as an integer (wrapping beyond 19 digits: the
 // caller checks the count); returns the run's end.

@@ -172,6 +172,39 @@ const char* THpglLeser::LiesZahlLang(const char* p, TBefehlHpgl& b) const {
   i_ = static_cast<size_t>(p - a0);
 }
 
+namespace {
+// A whole number as LeseZahlen reads it without the long way: a sign and 1 to
+// 18 digits. Its end, or nullptr.
+const char* SchlichteZahl(const char* p, const char* ende) {
+  if (p < ende && *p == '-') ++p;
+  const char* const a = p;
+  while (p < ende && static_cast<unsigned char>(*p - '0') <= 9) ++p;
+  return p == a || p - a > 18 ? nullptr : p;
+}
+}  // namespace
+
+bool THpglLeser::boSchlichteZeile() {
+  while (i_ < s_.size() && !boBuchstabe(s_[i_]) && s_[i_] != cEsc) Weiter();
+  if (i_ != iZeilenStart_) return false;
+  const char* const a = s_.data();
+  const char* const ende = a + s_.size();
+  const char* p = a + i_;
+  if (ende - p < 4 || p[0] != 'P' || (p[1] != 'U' && p[1] != 'D' && p[1] != 'A')) return false;
+  p += 2;
+  if (*p != ';') {
+    p = SchlichteZahl(p, ende);
+    if (!p || p == ende || *p != ',') return false;
+    p = SchlichteZahl(p + 1, ende);
+    if (!p || p == ende || *p != ';') return false;
+  }
+  ++p;
+  if (p < ende && *p == '\r') ++p;
+  if (p == ende || *p != '\n') return false;
+  i_ = static_cast<size_t>(p + 1 - a);
+  NeueZeile(i_);
+  return true;
+}
+
 bool THpglLeser::Naechster(TBefehlHpgl& b, char cLabelEnde) {
   const size_t n = s_.size();
   while (i_ < n) {

@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "job/import.h"
+#include "job/import_intern.h"
 #include "job/import_kurven.h"
 #include "job/program.h"
 #include "platform/scripted_dialogs.h"
@@ -350,6 +352,34 @@ INSTANTIATE_TEST_SUITE_P(
         TErkennung{"M48AfterABlank", "PU0,0;PD10,10;\n M48\n", TImportArt::Hpgl},
         TErkennung{"M48Longer", "PU0,0;PD10,10;\nM481\nXM48\n", TImportArt::Hpgl}),
     [](const auto& info) { return std::string(info.param.sName); });
+
+// The check passes over plain pen lines without reading them as commands; it
+// must decide as the reading of every command does, whatever stands around
+// them: lines that look plain but are not, and lines after which the reader
+// is still inside a command (a list going on, a label with a break in it).
+TEST(ImportErkennung, PlainPenLinesDecideAsTheirCommandsDo) {
+  const std::vector<std::string> aTeile = {
+      "PU;", "PD12,-3;", "PA0,0;", "PU-0,-0;", "PD123456789012345678,1;", "PD1234567890123456789,1;",
+      "PD1,2", "PD1,2,3;", "PD1.5,2;", "PD1e3,2;", "PD1,2;PU;", "PD 1,2;", "PD1, 2;", "PD1,2; ", "pd1,2;",
+      "PR1,2;", "PE;", "PD;", "PD5;", "PD,5;", "PD-,5;", "PD1,-;", "PD1,2;;", "LB a\nb\x03;", "PD1,\n2;",
+      "3,4;", "PZ -1", "SC0,10,0,10;", "IN;SP1;", "", "  ", "\x1b.@;", "CI5;", "PD1,2;\r", "PU",
+  };
+  std::mt19937 zufall(20);
+  for (int i = 0; i < 20000; ++i) {
+    std::string s;
+    const int n = 1 + static_cast<int>(zufall() % 8);
+    for (int k = 0; k < n; ++k) {
+      s += aTeile[zufall() % aTeile.size()];
+      if (k + 1 < n || zufall() % 2) s += zufall() % 2 ? "\r\n" : "\n";
+    }
+    ASSERT_EQ(boHpglFalsch(s), boHpglFalsch(s, false)) << "\"" << s << "\"";
+  }
+  // And a few whose answer is known.
+  EXPECT_FALSE(boHpglFalsch("PU0,0;\r\nPD10,-5;\r\nPU;\r\n"));
+  EXPECT_TRUE(boHpglFalsch("PD1,2\r\n3,4;\r\n"));  // the list goes on: four numbers
+  EXPECT_TRUE(boHpglFalsch("PU0,0;\r\nPD1.5,2;\r\n"));
+  EXPECT_TRUE(boHpglFalsch("IN;\r\nSC0,10,0,10;\r\nPD1,2;\r\n"));  // scaling it does not know
+}
 
 TEST(ImportHpgl, ListsSplitIntoOnePointPerLineWithThePenKept) {
   const auto e = WandleHpglUm("IN;SP1;PU0,0;PD10,20,30,40;PA50,60;PU;PR5,5,5,5;\n");
