@@ -8,6 +8,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/controls.h"
 
 namespace {
@@ -294,6 +298,52 @@ void MemoEnde(TJobText& t) {
 constexpr uint64_t ciJedesByte = 0x0101010101010101ull;
 inline uint64_t iNullBytes(uint64_t w) { return (w - ciJedesByte) & ~w & (ciJedesByte * 0x80); }
 
+// The breaks and other bytes of 64 at q, bit k for byte k: "\n", "\r", and
+// bytes above 0x7F.
+struct TMasken64 {
+  uint64_t lf = 0, cr = 0, hoch = 0;
+};
+#if defined(__SSE2__)
+inline TMasken64 Masken64(const unsigned char* q) {
+  TMasken64 m;
+  const __m128i vLf = _mm_set1_epi8('\n'), vCr = _mm_set1_epi8('\r');
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+    auto bits = [](__m128i x) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(x))); };
+    m.lf |= bits(_mm_cmpeq_epi8(v, vLf)) << (16 * k);
+    m.cr |= bits(_mm_cmpeq_epi8(v, vCr)) << (16 * k);
+    m.hoch |= bits(v) << (16 * k);
+  }
+  return m;
+}
+#else
+// Eight bytes at a time: a byte is zero exactly when adding 0x7F to its low
+// seven bits leaves its high bit clear and it had none; the multiply gathers
+// the eight high bits into the top byte.
+static_assert(std::endian::native == std::endian::little, "byte k of a word is its k-th lowest byte");
+inline TMasken64 Masken64(const unsigned char* q) {
+  constexpr uint64_t c7F = ciJedesByte * 0x7F, c80 = ciJedesByte * 0x80;
+  auto null = [](uint64_t x) { return ~(((x & c7F) + c7F) | x) & c80; };
+  auto bits = [](uint64_t h) { return (h >> 7) * 0x0102040810204080ull >> 56; };
+  TMasken64 m;
+  for (int k = 0; k < 8; ++k) {
+    uint64_t w;
+    std::memcpy(&w, q + 8 * k, 8);
+    m.lf |= bits(null(w ^ (ciJedesByte * '\n'))) << (8 * k);
+    m.cr |= bits(null(w ^ (ciJedesByte * '\r'))) << (8 * k);
+    m.hoch |= bits(w & c80) << (8 * k);
+  }
+  return m;
+}
+#endif
+
+// n bytes from q to o in 16-byte stores (up to 15 bytes more read and written,
+// which the caller has room for); the end of what was written.
+inline char* Kopiere16(char* o, const unsigned char* q, size_t n) {
+  for (size_t j = 0; j < n; j += 16) std::memcpy(o + j, q + j, 16);
+  return o + n;
+}
+
 // Decodes a job file piece by piece as it is read into the memo's form: the
 // bytes are scanned once, eight at a time while they are plain ASCII, and
 // written straight to the text with their breaks widened to "\r\n" and the
@@ -366,12 +416,47 @@ class TJobDekoder {
   }
 
   // Room for the rest of the piece (k bytes) at the worst two bytes each,
-  // and 8 behind for the word stores.
+  // and 64 behind for the block and word stores.
   char* Platz(char* o, size_t k) {
     std::string& s = t_.sText;
     const size_t i = static_cast<size_t>(o - s.data());
-    if (s.size() < i + 2 * k + 16) s.resize(i + 2 * k + 16);
+    if (s.size() < i + 2 * k + 64) s.resize(i + 2 * k + 64);
     return s.data() + i;
+  }
+
+  // Blocks of 64 bytes of ASCII with one kind of break only, the bulk of a
+  // job file: "\n" breaks widened to "\r\n" a line at a time, "\r\n" blocks
+  // copied whole (a "\r" at the block's end waits for the next block, since
+  // its "\n" is there); the line starts noted from the masks. Stops at a
+  // block with anything else, 80 bytes before the end (the copies read 16
+  // ahead). Updates q and o.
+  void Bloecke(const unsigned char*& q, const unsigned char* e, char*& o) {
+    std::vector<uint32_t>& a = t_.aZeilenStart;
+    const char* const p0 = t_.sText.data();
+    while (e - q >= 80) {
+      const TMasken64 m = Masken64(q);
+      if (m.hoch != 0) return;
+      if (m.cr == 0) {
+        const unsigned char* z0 = q;
+        for (uint64_t b = m.lf; b != 0; b &= b - 1) {
+          const unsigned char* z = q + std::countr_zero(b);
+          o = Kopiere16(o, z0, static_cast<size_t>(z - z0));
+          *o++ = '\r';
+          *o++ = '\n';
+          a.push_back(static_cast<uint32_t>(o - p0));
+          z0 = z + 1;
+        }
+        o = Kopiere16(o, z0, static_cast<size_t>(q + 64 - z0));
+      } else if ((m.cr << 1) == m.lf && (m.cr >> 63) == 0) {
+        std::memcpy(o, q, 64);
+        for (uint64_t b = m.lf; b != 0; b &= b - 1)
+          a.push_back(static_cast<uint32_t>(o - p0) + static_cast<uint32_t>(std::countr_zero(b)) + 1);
+        o += 64;
+      } else {
+        return;
+      }
+      q += 64;
+    }
   }
 
   void Dekodiere(const unsigned char* q, const unsigned char* e) {
@@ -380,6 +465,7 @@ class TJobDekoder {
     const bool boUtf8 = iEncoding_ == TTextEncoding::Utf8;
     char* o = Platz(s.data() + iLaenge_, static_cast<size_t>(e - q));
     while (q < e) {
+      Bloecke(q, e, o);
       while (e - q >= 8) {
         uint64_t w;
         std::memcpy(&w, q, 8);

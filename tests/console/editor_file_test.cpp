@@ -131,6 +131,19 @@ TEST_F(EditorDatei, TextReadInPiecesIsTheWholeFileDecoded) {
     std::generate(a.begin(), a.end(), [&] { return acBytes[zufall() % sizeof acBytes]; });
     asDateien.emplace_back(a.begin(), a.end());
   }
+  // Files of plain lines, mostly with one kind of break, the odd other break
+  // or character among them: read in blocks of 64 bytes where a block holds
+  // only ASCII and one kind of break.
+  const std::string asSelten[] = {"\r\n", "\n", "\r", "\r\r\n", "\xC3\xA4", "\xFC", ""};
+  for (int i = 0; i < 6; ++i) {
+    const std::string sBruch = i % 2 ? "\r\n" : "\n";
+    std::string s;
+    while (s.size() < ciStueck + 20000) {
+      s.append(zufall() % 90, static_cast<char>('0' + zufall() % 40));
+      s += zufall() % 40 == 0 ? asSelten[zufall() % std::size(asSelten)] : sBruch;
+    }
+    asDateien.push_back(s);
+  }
   for (const TTextEncoding iGewaehlt : {TTextEncoding::Utf8, TTextEncoding::Windows1252}) {
     for (const std::string& sRoh : asDateien) {
       SchreibeRoh(Pfad("p.plt"), sRoh);
