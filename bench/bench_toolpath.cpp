@@ -1,9 +1,9 @@
 // The toolpath view's frames on a big job, through real Qt events on the view
 // of the demo window (offscreen): a pan step (a drag by a few pixels, the
-// picture only moved) and a wheel zoom step (the path drawn again), each
-// painted at once. The zoom starts at the fitted view or a number of notches
-// in (positive) or out; steps alternate in and out about the view's centre, so
-// every frame draws at about that scale. Reported as frames per second.
+// picture only moved), a wheel zoom step as shown while the wheel turns, and
+// the exact picture drawn after a step, each painted at once. The zoom starts
+// at the fitted view or a number of notches in (positive) or out. Reported as
+// frames per second of wall time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -85,16 +85,19 @@ void Maus(ToolpathView* v, QEvent::Type iArt, QPointF p) {
   QApplication::sendEvent(v, &e);
 }
 
-// range(0): job lines; range(1): notches from the fitted view.
+// range(0): job lines; range(1): notches from the fitted view. The wheel
+// frames as the operator sees them while it turns: on a big plan the picture
+// rescaled, 8 notches in, then 8 out, and so on.
 void BM_BahnZoomSchritt(benchmark::State& state) {
   ToolpathView* v = pFenster->Ansicht(state.range(0));
   const QPointF mitte(v->width() / 2.0, v->height() / 2.0);
   if (state.range(1) != 0) Rad(v, mitte, static_cast<int>(120 * state.range(1)));
+  v->ZeichneGenau();
   v->repaint();
   state.counters["px_per_mm"] = v->Massstab();
   int i = 0;
   for (auto _ : state) {
-    Rad(v, mitte, (i++ % 2) ? -120 : 120);
+    Rad(v, mitte, (i++ / 8) % 2 ? -120 : 120);
     v->repaint();
   }
   state.SetItemsProcessed(state.iterations());
@@ -105,6 +108,32 @@ BENCHMARK(BM_BahnZoomSchritt)
     ->Args({1000000, 8})
     ->Args({1000000, -8})
     ->Args({100000, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The exact picture that follows a wheel step (drawn at once on a plan too
+// small to be rescaled first); steps alternate in and out about the centre.
+void BM_BahnZoomGenau(benchmark::State& state) {
+  ToolpathView* v = pFenster->Ansicht(state.range(0));
+  const QPointF mitte(v->width() / 2.0, v->height() / 2.0);
+  if (state.range(1) != 0) Rad(v, mitte, static_cast<int>(120 * state.range(1)));
+  v->ZeichneGenau();
+  v->repaint();
+  state.counters["px_per_mm"] = v->Massstab();
+  int i = 0;
+  for (auto _ : state) {
+    Rad(v, mitte, (i++ % 2) ? -120 : 120);
+    v->ZeichneGenau();
+    v->repaint();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BahnZoomGenau)
+    ->Args({1000000, 0})
+    ->Args({1000000, 8})
+    ->Args({1000000, -8})
+    ->Args({100000, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_BahnSchwenken(benchmark::State& state) {
@@ -122,7 +151,7 @@ void BM_BahnSchwenken(benchmark::State& state) {
   Maus(v, QEvent::MouseButtonRelease, p);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BahnSchwenken)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BahnSchwenken)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -260,11 +260,15 @@ int main(int argc, char** argv) {
     QApplication::sendEvent(v, &e);
     v->repaint();
     const double msZoom = z.nsecsElapsed() / 1e6;
+    z.restart();
+    v->ZeichneGenau();  // what follows once the wheel rests
+    v->repaint();
+    const double msGenau = z.nsecsElapsed() / 1e6;
     std::sort(aMs.begin(), aMs.end());
     std::printf("toolpath view: pan frame %.2f / %.2f / %.2f ms (min/median/max, %d frames, %.0f frames/s at the "
-                "median), path drawn again %d times while panning; a wheel zoom %.1f ms\n",
+                "median), path drawn again %d times while panning; a wheel zoom %.1f ms, its exact picture %.1f ms\n",
                 aMs.front(), aMs[aMs.size() / 2], aMs.back(), static_cast<int>(aMs.size()), 1000 / aMs[aMs.size() / 2],
-                v->Zeichnungen() - iVorher, msZoom);
+                v->Zeichnungen() - iVorher, msZoom, msGenau);
     tabs->setCurrentIndex(0);
   }
 

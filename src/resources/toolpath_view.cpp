@@ -23,6 +23,11 @@ constexpr double creMinAbstand = 0.75;    // pixels: closer points of a run are 
 constexpr int ciPruefMs = 40;             // how often the live position is looked at
 constexpr size_t ciPunkteJeBand = 50000;  // a smaller plan is drawn on the window's thread alone
 constexpr int ciMaxBaender = 4;
+// A plan this big takes longer than a frame to draw (1,000,000 points: about
+// 150 ms), so the wheel first rescales the picture it has; the exact one is
+// drawn once no notch has come for ciGenauMs.
+constexpr size_t ciPunkteSkaliert = 50000;
+constexpr int ciGenauMs = 150;
 const QColor ccHintergrund(246, 246, 246), ccWeg(255, 255, 255), ccRahmen(150, 150, 150);
 const QColor ccRasterFein(236, 236, 236), ccRasterGrob(212, 212, 212);
 const QColor ccSchnitt(40, 40, 40), ccEilgang(150, 160, 210), ccLoch(30, 90, 160);
@@ -56,6 +61,14 @@ ToolpathView::ToolpathView(TForm1& f, QWidget* pParent) : QWidget(pParent), f_(f
   setCursor(Qt::OpenHandCursor);
   connect(&timer_, &QTimer::timeout, this, [this] { Pruefe(); });
   timer_.start(ciPruefMs);
+  genauTimer_.setSingleShot(true);
+  genauTimer_.setInterval(ciGenauMs);
+  connect(&genauTimer_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void ToolpathView::ZeichneGenau() {
+  genauTimer_.stop();
+  update();
 }
 
 QPointF ToolpathView::ZuPixel(double reX, double reY) const {
@@ -235,15 +248,39 @@ void ToolpathView::ZeichneSchnittDazu() {
   iSchnittGezeichnet_ = aS.size();
 }
 
-void ToolpathView::paintEvent(QPaintEvent*) {
-  // A pan past the picture's margin, a zoom or a new plan: draw it again.
+// The picture holds the whole view at the view's scale, so that it is only moved.
+bool ToolpathView::boBildDeckt() const {
   const QPointF versatz = ursprung_ - bildUrsprung_;
-  if (!boBildGueltig_ || reBildMassstab_ != reMassstab_ || versatz.x() > 0 || versatz.y() > 0 ||
-      versatz.x() < -2 * width() || versatz.y() < -2 * height() || bild_.width() != 3 * width() ||
-      bild_.height() != 3 * height())
+  return reBildMassstab_ == reMassstab_ && versatz.x() <= 0 && versatz.y() <= 0 && versatz.x() >= -2 * width() &&
+         versatz.y() >= -2 * height();
+}
+
+// The picture drawn at another scale, stretched to the view's (nearest pixel):
+// a view pixel v shows the picture's pixel bildUrsprung + (v - ursprung) / k.
+// Only the part that falls into the view is scaled; beyond the picture is background.
+void ToolpathView::ZeigeSkaliert(QPainter& g) const {
+  g.fillRect(rect(), ccHintergrund);
+  const double k = reMassstab_ / reBildMassstab_;
+  const QRectF rQuelle = QRectF(bildUrsprung_ - ursprung_ / k, QSizeF(size()) / k)
+                             .intersected(QRectF(QPointF(0, 0), QSizeF(bild_.size())));
+  if (rQuelle.isEmpty()) return;
+  const QRectF rZiel(ursprung_ + (rQuelle.topLeft() - bildUrsprung_) * k, rQuelle.size() * k);
+  g.drawImage(rZiel, bild_, rQuelle);
+}
+
+void ToolpathView::paintEvent(QPaintEvent*) {
+  // A new plan or size: draw the picture again; a zoom or a pan past the
+  // picture's margin too, unless the wheel is turning a big plan (then the
+  // picture it has is rescaled until the wheel rests).
+  const bool boSkalieren = genauTimer_.isActive() && f_.Werkzeugbahn.Punkte().size() >= ciPunkteSkaliert;
+  if (!boBildGueltig_ || bild_.width() != 3 * width() || bild_.height() != 3 * height() ||
+      (!boBildDeckt() && !boSkalieren))
     ZeichneBild();
   QPainter g(this);
-  g.drawImage(ursprung_ - bildUrsprung_, bild_);
+  if (boBildDeckt())
+    g.drawImage(ursprung_ - bildUrsprung_, bild_);
+  else
+    ZeigeSkaliert(g);
   // The tool at the live position.
   const QPointF m = MarkerPixel();
   g.setRenderHint(QPainter::Antialiasing, true);
@@ -262,6 +299,7 @@ void ToolpathView::wheelEvent(QWheelEvent* e) {
   // The point under the pointer stays under it.
   ursprung_ = QPointF(p.x() - mm.x() * reMassstab_, p.y() + mm.y() * reMassstab_);
   boEingepasst_ = false;
+  if (f_.Werkzeugbahn.Punkte().size() >= ciPunkteSkaliert) genauTimer_.start();
   update();
   e->accept();
 }

@@ -6,7 +6,9 @@
 // The path is drawn once into a picture three times the view's size, so that
 // panning only moves the picture; zooming or a new plan draws it again, its
 // lines stepped straight into the picture's pixels, the plan's pieces outside
-// the picture skipped.
+// the picture skipped. On a big plan the wheel first shows the picture it has,
+// rescaled (a frame of a few milliseconds), and the exact picture follows once
+// the wheel has rested for a moment.
 #pragma once
 #include <QImage>
 #include <QTimer>
@@ -27,6 +29,10 @@ class ToolpathView : public QWidget {
   void Einpassen();
   // Times the path was drawn into the picture (panning must not do it).
   int Zeichnungen() const { return iZeichnungen_; }
+  // The picture shown is drawn at the view's scale (not a rescaled one).
+  bool boGenau() const { return boBildGueltig_ && reBildMassstab_ == reMassstab_; }
+  // The exact picture now, without waiting for the wheel to rest.
+  void ZeichneGenau();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -42,6 +48,8 @@ class ToolpathView : public QWidget {
   void ZeichneBild();
   void ZeichnePlan(uint32_t* pBits, bool boSchnitte, int iVon, int iBis) const;
   void ZeichneSchnittDazu();
+  bool boBildDeckt() const;
+  void ZeigeSkaliert(class QPainter& g) const;
   void Raster(class QPainter& g, QRectF rMm) const;
   QPointF BildPixel(double reX, double reY) const {  // in the picture's frame
     return QPointF(bildUrsprung_.x() + reX * reBildMassstab_, bildUrsprung_.y() - reY * reBildMassstab_);
@@ -61,5 +69,6 @@ class ToolpathView : public QWidget {
   QPoint ziehen_;
   bool boZieht_ = false;
   QTimer timer_;
+  QTimer genauTimer_;             // runs while the wheel turns a big plan
   int iZeichnungen_ = 0;
 };

@@ -2,7 +2,8 @@
 // the pointer, a drag pans without drawing the path again, the tool marker sits
 // at the live position after a jog, holes are circles not joined by lines, and
 // a cut is drawn over the plan, a line through a zoomed-in view is drawn though
-// its ends lie far outside.
+// its ends lie far outside, and on a big plan the wheel rescales the picture
+// it has until the exact one follows.
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -193,6 +194,46 @@ TEST_F(WindowToolpath, AZoomedInViewShowsALineWhoseEndsAreFarOutside) {
   for (int dx = -1; dx <= 1; ++dx)
     for (int dy = -1; dy <= 1; ++dy) boDunkelDa = boDunkelDa || boDunkel(b.pixel((m + QPointF(dx, dy)).toPoint()));
   EXPECT_TRUE(boDunkelDa);
+}
+
+// A plan too big to draw in a frame: while the wheel turns, the picture it
+// has is rescaled (the path is not drawn again), with each line where the
+// exact picture puts it; once the wheel rests, the exact picture follows, once.
+TEST_F(WindowToolpath, OnABigPlanTheWheelRescalesAndTheExactPictureFollows) {
+  Open();
+  {
+    std::ofstream f(dir / "gross.plt");
+    f << "PU400,400;\n";
+    for (int i = 0; i < 60000; ++i) f << "PD" << 400 + i % 2 << ",400;\n";  // a heap of points at X 10 Y 10
+    f << "PU800,2000;\nPD7600,2000;\n";                                   // Y 50 from X 20 to X 190
+    f << "PU4800,800;\nPD4800,5600;\n";                                   // X 120 from Y 20 to Y 140
+  }
+  LoadJob("gross.plt");
+  ASSERT_GE(form->Werkzeugbahn.Punkte().size(), 60000u);
+  ToolpathView* v = Zeige();
+  Bild(v);
+  ASSERT_TRUE(v->boGenau());
+  const int iVorher = v->Zeichnungen();
+  const QPointF p = v->ZuPixel(120, 50);
+  auto fnLinienDa = [&](const QImage& b) {
+    for (const QPointF mm : {QPointF(112, 50), QPointF(127, 50), QPointF(120, 43), QPointF(120, 57)}) {
+      const QPointF q = v->ZuPixel(mm.x(), mm.y());
+      bool boDa = false;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) boDa = boDa || boDunkel(b.pixel((q + QPointF(dx, dy)).toPoint()));
+      EXPECT_TRUE(boDa) << "at X " << mm.x() << " Y " << mm.y();
+    }
+    EXPECT_FALSE(boDunkel(b.pixel(v->ZuPixel(126, 56).toPoint())));  // beside the lines
+  };
+  for (int i = 0; i < 4; ++i) {
+    Rad(v, p, 120);
+    fnLinienDa(Bild(v));
+  }
+  EXPECT_EQ(v->Zeichnungen(), iVorher);
+  EXPECT_FALSE(v->boGenau());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Bild(v), v->boGenau(); }, 3000));
+  EXPECT_EQ(v->Zeichnungen(), iVorher + 1);
+  fnLinienDa(Bild(v));
 }
 
 }  // namespace
