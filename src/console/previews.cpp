@@ -1,10 +1,34 @@
 // The two previews on the window: the position display with the live drawing,
 // the full previews, the zoom and the layout after the machine's X/Y travel.
+#include <algorithm>
+#include <thread>
+
 #include "console/form.h"
 #include "job/preview.h"
 #include "job/program.h"
 
 namespace {
+// A big plan is redrawn in up to ciPlanTeile parts of at least ciPunkteJeTeil
+// points, on threads of their own, each on a canvas of its own, joined after:
+// 5,000,000 points take about 330 ms on one thread. The preview's lines are
+// all black and one pixel wide, so the joined picture is the one a single run
+// draws.
+constexpr size_t ciPunkteJeTeil = 25000;
+constexpr unsigned ciPlanTeile = 4;
+
+// Points a .. e-1 of the plan as the preview draws them, from the pen's place.
+void ZeichnePlanStueck(TCanvas& c, const TWerkzeugbahn& bahn, size_t a, size_t e, double reMassstab, int iHoehe) {
+  const auto& aPunkte = bahn.Punkte();
+  const auto& aArten = bahn.Arten();
+  for (size_t i = a; i < e; ++i) {
+    const TPoint p = VorschauPixel(aPunkte[i].x, aPunkte[i].y, reMassstab, iHoehe);
+    if (aArten[i] & TWerkzeugbahn::cVorschauLinie)
+      c.LineTo(p.X, p.Y);
+    else
+      c.MoveTo(p.X, p.Y);
+  }
+}
+
 // The travel of an axis as the layout reads it from its settings field.
 double reWegAusFeld(const TEdit& edit) {
   double re = 0;
@@ -40,6 +64,10 @@ void TForm1::LoescheZeichnungS3() { LoescheZeichnung(ImageVorschauS3); }
 // interpreter of its own.
 void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, bool boAntworten) {
   services_.system->SetWaitCursor(true);
+  // The images tell the window what was drawn once before it handles its
+  // events, and at the end, not at every line.
+  std::vector<std::unique_ptr<TCanvas::TBatch>> aBatch;
+  for (const TVorschauBild& b : aBilder) aBatch.push_back(std::make_unique<TCanvas::TBatch>(b.pImage->Canvas()));
   for (const TVorschauBild& b : aBilder) LoescheZeichnung(*b.pImage);
   const bool boEigenes = boKetteLaeuft_ || !MyProgramm->boUnberuehrt();
   std::unique_ptr<TFraesprogramm> eigenes;
@@ -70,6 +98,7 @@ void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, 
     if (boAntworten && (++lSchritte & 0x3FFF) == 0 && services_.clock->GetTickCount() - lwGeantwortet >= 20) {
       ZeigeLadefortschritt(50 + 50 * static_cast<int>(static_cast<int64_t>(programm.loAktuellerIndex) * 100 /
                                                    std::max(nZeilen, 1)) / 100);
+      for (auto& b : aBatch) b->Flush();
       services_.system->ProcessEvents();
       lwGeantwortet = services_.clock->GetTickCount();
     }
@@ -91,18 +120,36 @@ void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, 
 // rounding edge.
 bool TForm1::boZeichneAusPlan(TImage& image, double reMassstab, int iHoehe) {
   if (!Werkzeugbahn.boPlanFuer(Memo1.TextStand())) return false;
-  LoescheZeichnung(image);
   TCanvas& c = image.Canvas();
+  TCanvas::TBatch batch(c);  // the window is told once, when the picture is complete
+  LoescheZeichnung(image);
   c.Pen.Color = clBlack;
   c.Pen.Width = 1;
-  const auto& aPunkte = Werkzeugbahn.Punkte();
-  const auto& aArten = Werkzeugbahn.Arten();
-  for (size_t i = 0; i < aPunkte.size(); ++i) {
-    const TPoint p = VorschauPixel(aPunkte[i].x, aPunkte[i].y, reMassstab, iHoehe);
-    if (aArten[i] & TWerkzeugbahn::cVorschauLinie)
-      c.LineTo(p.X, p.Y);
-    else
-      c.MoveTo(p.X, p.Y);
+  const size_t n = Werkzeugbahn.Punkte().size();
+  const unsigned iTeile = std::clamp(
+      std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(std::min<size_t>(n / ciPunkteJeTeil, 64))),
+      1u, ciPlanTeile);
+  // Part t draws points n*t/iTeile on, from the pixel of the point before
+  // them; the first on the image itself.
+  std::vector<TCanvas> aTeil(iTeile - 1);
+  std::vector<std::thread> aThreads;
+  for (unsigned t = 1; t < iTeile; ++t) {
+    aThreads.emplace_back([&, t] {
+      const size_t a = n * t / iTeile;
+      TCanvas& tc = aTeil[t - 1];
+      tc.SetSize(c.Width(), c.Height());
+      tc.Pen = c.Pen;
+      const TWerkzeugbahn::TPunktF& vor = Werkzeugbahn.Punkte()[a - 1];
+      const TPoint p = VorschauPixel(vor.x, vor.y, reMassstab, iHoehe);
+      tc.MoveTo(p.X, p.Y);
+      ZeichnePlanStueck(tc, Werkzeugbahn, a, n * (t + 1) / iTeile, reMassstab, iHoehe);
+    });
+  }
+  ZeichnePlanStueck(c, Werkzeugbahn, 0, n / iTeile, reMassstab, iHoehe);
+  for (std::thread& th : aThreads) th.join();
+  for (const TCanvas& tc : aTeil) {
+    c.OverlayColor(tc, c.Pen.Color);
+    c.SetPenPos(tc.PenPos());  // the last part's end is where the whole run ends
   }
   return true;
 }

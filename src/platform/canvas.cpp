@@ -49,6 +49,13 @@ void TCanvas::FillRect(const TRect& r) {
   Drawn();
 }
 
+void TCanvas::OverlayColor(const TCanvas& other, TColor c) {
+  if (other.iWidth_ != iWidth_ || other.iHeight_ != iHeight_) return;
+  for (size_t i = 0; i < aPixels_.size(); ++i)
+    if (other.aPixels_[i] == c) aPixels_[i] = c;
+  Drawn();
+}
+
 // One point of the thin line, with the pen's nib around it.
 void TCanvas::Plot(int x, int y) {
   int w = std::max(1, Pen.Width);

@@ -645,6 +645,9 @@ class TCanvas {
   void MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
   void LineTo(int x, int y);
   void FillRect(const TRect& r);
+  // Every pixel that is c in the other canvas of the same size becomes c here
+  // (a picture drawn in parts on canvases of their own, joined).
+  void OverlayColor(const TCanvas& other, TColor c);
 
   int Width() const { return iWidth_; }
   int Height() const { return iHeight_; }
@@ -660,13 +663,39 @@ class TCanvas {
 
   // Called after drawing (the image control forwards it to the mirror).
   std::function<void()> OnDrawn;
+  // While one is held, drawing calls OnDrawn no more; Flush and the release
+  // call it once if anything was drawn meanwhile (a preview of a million
+  // lines would otherwise ask for a repaint a million times).
+  class TBatch {
+   public:
+    explicit TBatch(TCanvas& c) : c_(c) { ++c_.iBatch_; }
+    ~TBatch() {
+      --c_.iBatch_;
+      Flush();
+    }
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+    void Flush() {
+      if (!c_.boUnreported_) return;
+      c_.boUnreported_ = false;
+      if (c_.OnDrawn) c_.OnDrawn();
+    }
+
+   private:
+    TCanvas& c_;
+  };
 
  private:
   void Plot(int x, int y);
   void DunneLinieInnen(int64_t x0, int64_t y0, int64_t n, int64_t m, int64_t iMaj, int64_t iMin);
   void Drawn() {
-    if (OnDrawn) OnDrawn();
+    if (iBatch_ > 0)
+      boUnreported_ = true;
+    else if (OnDrawn)
+      OnDrawn();
   }
+  int iBatch_ = 0;
+  bool boUnreported_ = false;
   TPoint penPos_;
   int iWidth_ = 0;
   int iHeight_ = 0;

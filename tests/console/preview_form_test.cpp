@@ -114,14 +114,19 @@ TEST_F(Fenster, PositionDisplayUsesTheSystemSeparator) {
 }
 
 // A zoom redraws the program tab's preview from the plan of the last full run;
-// it must draw what a full run at that zoom draws, and follow a changed job.
+// it must draw what a full run at that zoom draws (a big plan too, redrawn in
+// parts on threads), and follow a changed job.
 TEST_F(Fenster, ZoomFromThePlanDrawsWhatAFullRunDraws) {
   SetzeYWeg("100");
-  const std::vector<std::vector<std::string>> aJobs = {
+  std::vector<std::vector<std::string>> aJobs = {
       {"PU0,0;", "PD100,0;", "PD100,100;", "PU4001,2999;", "PD7999,1;", "PD37,5977;"},
       {"PU123,4567;", "PDm10,5;", "PD-400,200;", "PA3000,3000;", "PU;", "PD5,5;"},
       {"%", "M71", "X10000Y5000", "X20000Y15000", "X150000Y80000", "M30"},  // holes joined
+      {},  // big enough to be redrawn in parts on threads
   };
+  for (int n = 0; n < 60000; ++n)  // rows 100 mm long, 10 mm apart, in steps of a fortieth of a millimetre
+    aJobs.back().push_back((n % 4000 ? "PD" : "PU") + std::to_string(400 + n % 4000) + "," +
+                           std::to_string(400 + 400 * (n / 4000)) + ";");
   auto Pixel = [&] { return form->ImageVorschauS1.Canvas().Pixels(); };
   for (size_t j = 0; j < aJobs.size(); ++j) {
     form->Memo2.SetLines(aJobs[j]);
