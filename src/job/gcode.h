@@ -96,9 +96,9 @@ constexpr double creRadiusToleranz = 0.01;
 // What the lines before line n (0-based) leave, for a run from that line: its
 // first step (the first one of line n or of a later line; the number of steps
 // when none follows), the tool of the last tool change before it (-1: none),
-// the relay wishes, and the place of the tool in the axes known there (none
-// after G28; only Z after a tool change). Units, distance modes and feeds need
-// no state: the steps carry them already.
+// the relay wishes (those of the first step when it moves), and the place of
+// the tool in the axes known there (none after G28; only Z after a tool
+// change). Units, distance modes and feeds need no state: the steps carry them.
 struct TGEinstieg {
   size_t iSchritt = 0;
   int iWerkzeug = -1;
@@ -107,6 +107,10 @@ struct TGEinstieg {
   double x = 0, y = 0, z = 0;
 };
 TGEinstieg GcodeEinstieg(const TGcodeJob& job, int32_t n);
+// The same for the block that step iSchritt belongs to, to run it again from
+// its start: its first step (the first piece of an arc), where the step before
+// left the tool, and the relays the block runs with.
+TGEinstieg GcodeBlockEinstieg(const TGcodeJob& job, size_t iSchritt);
 
 // The S in force at step iSchritt; before the first S, the job's first one
 // (what the job asks for); 0 when it gives none.

@@ -87,7 +87,6 @@ void TFraesprogramm::LadeGcode() {
   iGMarkiert_ = -1;
   // Not the position here: reading it acknowledges the display's change flag.
   boGPos_ = false;
-  boGWiederEin_ = false;
   boGZyklus_ = boGLoch_ = false;
   iGLochZeile_ = -1;
   iGWerkzeug_ = -1;
@@ -203,7 +202,6 @@ void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
           areZiel[3] = 0;
           return;
         }
-        if (boGcodeWiederEin(s, areZiel, iBewegart)) return;
         GcodeZiel(s, areZiel, iBewegart);
         iGLetzter_ = iGSchritt_++;
         boGBewegung_ = true;
@@ -238,6 +236,8 @@ void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
         break;
       }
       case TGArt::Ende: {
+        // A pause in the end's lift or park does not cut the last block again.
+        boGBewegung_ = false;
         const TPunkt park = maschine_.rParkPos();
         if (park[0] != 0 || park[1] != 0 || park[2] != 0) {
           EndPark(areZiel, iBewegart);
@@ -259,38 +259,19 @@ void TFraesprogramm::GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
   }
 }
 
-// Pause: the interrupted motion is handed out again (its target is absolute,
-// so the tool ends where the file wants it); inside a drilling cycle the whole
-// cycle of that line is repeated. A tool change goes on where it stood.
+// Pause: the interrupted block runs again from its start (a cut, all pieces
+// of an arc, a dwell), with the lead-in of a run from its line; inside a
+// drilling cycle the whole cycle of that line is repeated from its own first
+// rapid, which starts from any height. A tool change goes on where it stood.
 void TFraesprogramm::GcodeZurueck() {
   if (!gcode_ || !boGBewegung_ || iGLetzter_ >= gcode_->aSchritte.size()) return;
   const auto& a = gcode_->aSchritte;
-  size_t i = iGLetzter_;
-  while (a[i].boZyklus && i > 0 && a[i - 1].boZyklus && a[i - 1].iZeile == a[i].iZeile) --i;
-  iGSchritt_ = i;
   boGBewegung_ = false;
-  boGWiederEin_ = a[i].iArt == TGArt::Schnitt;
-}
-
-// A pause lifts the tool out of the cut. Going straight for the cut's end from
-// up there would cut a slope; so the tool first goes down where it stands to
-// the height the cut has there (on a ramp, in proportion to the way done), at
-// the cut's feed. Cut from X0 Z-1 to X10 Z-2, paused at X4: down to Z -1.4.
-bool TFraesprogramm::boGcodeWiederEin(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart) {
-  if (!boGWiederEin_ || s.iArt != TGArt::Schnitt) return false;
-  boGWiederEin_ = false;
-  if (iJetztArt != fraesen || iGSchritt_ == 0 || s.byAchsen != cbyGXYZ) return false;
-  const TGSchritt& a = gcode_->aSchritte[iGSchritt_ - 1];
-  if (a.byAchsen != cbyGXYZ || (a.iArt != TGArt::Eil && a.iArt != TGArt::Schnitt)) return false;
-  const TPunkt p = maschine_.rPosition();
-  const double dx = s.x - a.x, dy = s.y - a.y;
-  const double reLaenge2 = dx * dx + dy * dy;
-  if (reLaenge2 < 1e-12) return false;  // a plunge: it is its own way down
-  const double t = std::clamp(((p[0] - a.x) * dx + (p[1] - a.y) * dy) / reLaenge2, 0.0, 1.0);
-  const double z = a.z + t * (s.z - a.z);
-  if (!(p[2] > z + 1e-3)) return false;
-  areZiel = {p[0], p[1], z, 0};
-  iBewegart = cFraes;
-  reVorschub_ = s.reWert;
-  return true;
+  if (!a[iGLetzter_].boZyklus) {
+    GcodeBlockNochmal(iGLetzter_);
+    return;
+  }
+  size_t i = iGLetzter_;
+  while (i > 0 && a[i - 1].boZyklus && a[i - 1].iZeile == a[i].iZeile) --i;
+  iGSchritt_ = i;
 }

@@ -150,7 +150,6 @@ void TFraesprogramm::UebernimmZustand(const TFraesprogramm& o) {
   iGMarkiert_ = o.iGMarkiert_;
   areGPos_ = o.areGPos_;
   boGPos_ = o.boGPos_;
-  boGWiederEin_ = o.boGWiederEin_;
   iGWerkzeug_ = o.iGWerkzeug_;
   iGLochZeile_ = o.iGLochZeile_;
   reVorschub_ = o.reVorschub_;

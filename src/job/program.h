@@ -174,7 +174,6 @@ class TFraesprogramm : public IEmulationProgramm {
   int32_t iGMarkiert_ = -1;
   TPunkt areGPos_{};
   bool boGPos_ = false;
-  bool boGWiederEin_ = false;  // after a pause the tool first goes back down onto the interrupted cut
   double reVorschub_ = 0;
   bool boGZyklus_ = false, boGLoch_ = false;
   int32_t iGLochZeile_ = -1;  // line of the last hole reported
@@ -190,7 +189,6 @@ class TFraesprogramm : public IEmulationProgramm {
   bool boGcodeWerkzeug(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart, bool& boWeiter);
   void GcodeZeile(int32_t iZeile);
   void GcodeZurueck();
-  bool boGcodeWiederEin(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart);
   uint8_t byGcodeProzent() const;
   // hpgl.cpp: the line loop and its steps
   void JobSchritt(TPunkt& areZiel, TBewegart& iBewegart);
@@ -220,6 +218,7 @@ class TFraesprogramm : public IEmulationProgramm {
   // start_line.cpp
   void LeseVorZeilen(int32_t n);
   void LeseGcodeVorZeilen(int32_t n);
+  void GcodeBlockNochmal(size_t iSchritt);
   bool boEinstiegSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   // operations.cpp
   void OperationSchritt(TPunkt& areZiel, TBewegart& iBewegart);

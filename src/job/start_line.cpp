@@ -57,6 +57,27 @@ void TFraesprogramm::LeseGcodeVorZeilen(int32_t n) {
   boGBewegung_ = false;
 }
 
+// A block interrupted by a pause runs again from its start, brought there as
+// a run from its line would be: lifted, relays on as the block wants them, a
+// rapid at the safety height to where the step before it left the tool, and
+// down at the drilling speed. The tool in the spindle is the block's own: not
+// asked for again.
+void TFraesprogramm::GcodeBlockNochmal(size_t iSchritt) {
+  if (!gcode_) return;
+  const TGEinstieg e = GcodeBlockEinstieg(*gcode_, iSchritt);
+  iEinstiegSpindel_ = (e.byRelais & cbyGSpindel) || oMyMemo.boCheckBoxSpindel();
+  iEinstiegKuehl_ = (e.byRelais & cbyGKuehl) || oMyMemo.boCheckBoxKuehlung();
+  iEinstiegWerkzeug_ = -1;
+  byEinstiegAchsen_ = e.byAchsen;
+  reEinstiegX_ = e.x;
+  reEinstiegY_ = e.y;
+  reEinstiegZ_ = e.z;
+  iEinstiegHoehe_ = BinVariabel;
+  iGSchritt_ = iGLetzter_ = e.iSchritt;
+  boGBewegung_ = false;
+  byEinstieg_ = cEinHeben;
+}
+
 void TFraesprogramm::StarteAbZeile(int32_t n) {
   const int32_t loZeilen = oMyMemo.LineCount();
   if (n <= 0 || n >= loZeilen) return;  // the first line is a plain Start

@@ -339,31 +339,69 @@ TEST(GcodePark, G28AndM2GoToThePark) {
   EXPECT_EQ(a.prog.byProzentFertig(), 100);
 }
 
-// Pause: the interrupted move is repeated; inside a drilling cycle the whole
-// cycle of its line, from the rapid over the hole.
-TEST(GcodePause, RepeatsTheMoveOrTheWholeCycle) {
-  TGAufbau a("G0 X0 Y0\nG1 X5 F60\nG99 G81 X5 Y5 R1 Z-1");
+// Pause (the tool lifted where it stopped): the interrupted block runs again
+// whole from its start. The lead-in lifts, switches the relays the block runs
+// with, goes at the safety height to where the step before left the tool and
+// down at the drilling speed; then the block's own steps follow as an
+// uninterrupted run gives them: a ramp, every piece of an arc, a dwell. A
+// tool change on the block's line is not asked again; a pause in the end's
+// lift ends the job without cutting the last block again.
+struct TPauseFall {
+  const char* sName;
+  const char* sText;
+  int iVorher;       // steps handed out before the pause
+  TPunkt pos;        // where the pause left the tool
+  std::vector<TSchritt> aEinstieg;
+  int iBlock;        // the block's first step in an uninterrupted run; -1: the end follows
+};
+
+TEST(GcodePause, TheInterruptedBlockRunsAgainFromItsStart) {
+  const TPauseFall aFaelle[] = {
+      {"a ramp, stopped at X4", "G0 X0 Y0 Z1\nG1 Z-1 F60\nG1 X10 Z-2 F120", 4, {4, 0, 10, 0},
+       {S(cSchnell, 4, 0, 10), S(cSchnell, 0, 0, 10), S(cBohr, 0, 0, -1)}, 3},
+      {"an arc, stopped in its fifth piece", "G0 X0 Y0\nG1 Z-1 F60\nG2 X20 Y0 I10 J0", 8, {3, 7, 10, 0},
+       {S(cSchnell, 3, 7, 10), S(cSchnell, 0, 0, 10), S(cBohr, 0, 0, -1)}, 3},
+      {"a dwell in the cut", "G0 X3 Y4\nG1 Z-0.5 F60\nG4 P2\nG1 X6", 4, {3, 4, 10, 0},
+       {S(cSchnell, 3, 4, 10), S(cSchnell, 3, 4, 10), S(cBohr, 0, 0, -0.5)}, 3},
+      {"the spindle switched on by the block's own line is on before the plunge",
+       "G0 X1 Y1\nG1 Z-1 F60\nM3 G1 X5", 5, {3, 1, 10, 0},
+       {S(cSchnell, 3, 1, 10), S(cSpindelToggle), S(cSchnell, 1, 1, 10), S(cBohr, 0, 0, -1)}, 4},
+      {"a rapid after a tool change on its line: the tool is not asked again", "T1 M6 G0 X5 Y5\nG1 Z-1 F60", 3,
+       {2, 2, 10, 0}, {S(cSchnell, 2, 2, 10), S(cSchnell, 2, 2, 10), S(cSchnell, 5, 5, 10), S(cFraes, 5, 5, -1)}, -1},
+      {"the end's lift", "G0 X5 Y5\nG1 Z-1 F60\nM30", 4, {5, 5, 10, 0}, {}, -1},
+  };
+  for (const TPauseFall& f : aFaelle) {
+    TGAufbau ganz(f.sText);
+    ganz.maschine.echo[cOutSpindel] = cLow;
+    ganz.dialogs.aAntworten = {TModalResult::mrYes};
+    const auto aGanz = ganz.Lauf(fraesen);
+    TGAufbau a(f.sText);
+    a.maschine.echo[cOutSpindel] = cLow;
+    a.dialogs.aAntworten = {TModalResult::mrYes};
+    a.prog.ResetProgramm(fraesen);
+    for (int k = 0; k < f.iVorher; ++k) a.Einer();
+    const size_t iFragen = a.dialogs.asFragen.size();
+    a.prog.MoveBack();
+    a.maschine.pos = f.pos;
+    a.maschine.echo[cOutSpindel] = cLow;  // the pause switched it off
+    std::vector<TSchritt> aErwartet = f.aEinstieg;
+    if (f.iBlock >= 0) aErwartet.insert(aErwartet.end(), aGanz.begin() + f.iBlock, aGanz.end());
+    else aErwartet.push_back(cEnde);
+    const auto aIst = a.Weiter();
+    EXPECT_EQ(aIst, aErwartet) << f.sName << "\nexpected:\n" << sSchritte(aErwartet) << "got:\n" << sSchritte(aIst);
+    EXPECT_EQ(a.dialogs.asFragen.size(), iFragen) << f.sName;
+  }
+}
+
+// Inside a drilling cycle the whole cycle of its line runs again, from the
+// rapid over the hole.
+TEST(GcodePause, RepeatsTheWholeCycle) {
+  TGAufbau a("G0 X0 Y0\nG99 G81 X5 Y5 R1 Z-1");
   a.prog.ResetProgramm(fraesen);
-  for (int k = 0; k < 3; ++k) a.Einer();  // up to the cut to X5
-  a.prog.MoveBack();
-  EXPECT_EQ(a.Einer(), S(cFraes, 5, 0, 10));
-  for (int k = 0; k < 3; ++k) a.Einer();  // over the hole, down to R, drilling
+  for (int k = 0; k < 5; ++k) a.Einer();  // lift, X0 Y0, over the hole, down to R, drilling
   a.prog.MoveBack();
   EXPECT_EQ(a.Weiter(), (std::vector<TSchritt>{S(cSchnell, 5, 5, 10), S(cSchnell, 5, 5, 1), S(cFraes, 5, 5, -1),
                                                S(cSchnell, 5, 5, 1), cEnde}));
-}
-
-// After a pause (the tool lifted) the cut goes on from where it stopped, down
-// first to the height the cut has there, not on a slope from above.
-TEST(GcodePause, GoesBackDownOntoTheInterruptedCut) {
-  TGAufbau a("G0 X0 Y0 Z1\nG1 Z-1 F60\nG1 X10 Z-2 F120");
-  a.prog.ResetProgramm(fraesen);
-  for (int k = 0; k < 4; ++k) a.Einer();  // up to the ramp to X10 Z-2
-  a.prog.MoveBack();
-  a.maschine.pos = {4, 0, 10, 0};  // stopped at X4 and lifted
-  EXPECT_EQ(a.Einer(), S(cFraes, 4, 0, -1.4));
-  EXPECT_DOUBLE_EQ(a.prog.reVorschub(), 2);
-  EXPECT_EQ(a.Weiter(), (std::vector<TSchritt>{S(cFraes, 10, 0, -2), cEnde}));
 }
 
 // The end without a stored park position lifts to the safety height instead

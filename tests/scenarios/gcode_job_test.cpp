@@ -112,3 +112,100 @@ TEST_F(GcodeJob, ToolChangeCycleDwellAndArcRunToTheEndInTheFilesGeometry) {
   // Finished: spindle off.
   EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
 }
+
+namespace {
+
+// A cut, an arc and a drilling cycle, each on a line of its own, with the
+// spindle on; the bench mills at 1 mm/s.
+const std::vector<std::string> asPauseJob = {
+    "G21 G90",
+    "M3",
+    "G0 X40 Y10",
+    "G1 Z-0.5 F60",
+    "G1 X60 F120",                 // 4: the cut, X40 to X60
+    "G0 Z1",
+    "G0 X70 Y10",
+    "G1 Z-0.5 F60",
+    "G2 X90 Y10 I10 J0 F120",      // 8: half circle about X80 Y10, over its top at Y20
+    "G0 Z1",
+    "G99 G81 X100 Y10 R1 Z-1 F60", // 10: a hole 1 mm deep
+    "G80",
+    "G0 Z5",
+    "M30"};
+
+struct TPauseFall {
+  const char* sName;
+  int32_t iZeile;                          // the block paused in
+  std::function<bool(const TPunkt&)> boDa;  // where in it the pause comes
+  double reXStart, reYStart;               // the block's start: where the tool goes down again
+  double reXMin, reXMax, reYMax, reZMin;   // what the tool, below the surface, covers of it after continue
+};
+void PrintTo(const TPauseFall& f, std::ostream* os) { *os << f.sName; }
+
+}  // namespace
+
+class GcodePauseFall : public GcodeJob, public ::testing::WithParamInterface<TPauseFall> {};
+
+// Paused inside a block, the job goes on, after Start, by running the block
+// again from its start: down at the block's start point (spindle on), then the
+// whole block, as the box's step counts show; nothing of it is skipped.
+TEST_P(GcodePauseFall, ContinueCutsTheBlockOnceMoreFromItsStart) {
+  const TPauseFall& f = GetParam();
+  StarteVerbunden();
+  for (auto& par : form->MyMachine->areMotorParameter) par[cEditUmkehr] = 0;
+  LadeJob(asPauseJob, "job.ngc");
+  dialogs.iDefaultAnswer = TModalResult::mrYes;
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] {
+    return form->MyProgramm->loAktuellerIndex == f.iZeile && form->MyMachine->byFahrtTempo == cEditVarbeit &&
+           box->boFaehrt() && f.boDa(form->MyMachine->rPosition());
+  }, 300000));
+  form->ButtonPause.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonStart.Enabled(); }, 20000));
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  // Box counts of the program's zero, taken at rest.
+  constexpr double k = creSchritteProMm;
+  const TPunkt p = form->MyMachine->rPosition();
+  const TBoxPunkt b = Box();
+  const double reNullX = b.x - p[0] * k, reNullY = b.y - p[1] * k, reNullZ = b.z - p[2] * k;
+  auto mm = [&](int64_t lo, double reNull) { return (static_cast<double>(lo) - reNull) / k; };
+
+  form->ButtonStart.Click();
+  bool boUnten = false, boSpindelBeimTauchen = false;
+  double reXTauch = 1e9, reYTauch = 1e9;
+  double reXMin = 1e9, reXMax = -1e9, reYMax = -1e9, reZMin = 1e9;
+  for (int i = 0; i < 60000 && !boJobFertig() && form->MyProgramm->loAktuellerIndex <= f.iZeile; ++i) {
+    Lauf(55);
+    const TBoxPunkt q = Box();
+    const double x = mm(q.x, reNullX), y = mm(q.y, reNullY), z = mm(q.z, reNullZ);
+    if (z > -0.2) continue;
+    if (!boUnten) {
+      boUnten = true;
+      reXTauch = x;
+      reYTauch = y;
+      boSpindelBeimTauchen = box->boAusgangAktiv(cBoxOutSpindel);
+    }
+    reXMin = std::min(reXMin, x);
+    reXMax = std::max(reXMax, x);
+    reYMax = std::max(reYMax, y);
+    reZMin = std::min(reZMin, z);
+  }
+  ASSERT_TRUE(boUnten);
+  EXPECT_NEAR(reXTauch, f.reXStart, 0.021);
+  EXPECT_NEAR(reYTauch, f.reYStart, 0.021);
+  EXPECT_TRUE(boSpindelBeimTauchen);
+  EXPECT_NEAR(reXMin, f.reXMin, 0.021);
+  // The far end within one timer tick of travel at 1 mm/s.
+  EXPECT_NEAR(reXMax, f.reXMax, 0.06);
+  EXPECT_NEAR(reYMax, f.reYMax, 0.06);
+  EXPECT_NEAR(reZMin, f.reZMin, 0.06);
+  ASSERT_TRUE(boLaufBis([&] { return boJobFertig(); }, 300000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Block, GcodePauseFall,
+    ::testing::Values(
+        TPauseFall{"Cut", 4, [](const TPunkt& p) { return p[0] > 48; }, 40, 10, 40, 60, 10, -0.5},
+        TPauseFall{"Arc", 8, [](const TPunkt& p) { return p[0] > 73 && p[1] > 16; }, 70, 10, 70, 90, 20, -0.5},
+        TPauseFall{"Cycle", 10, [](const TPunkt& p) { return p[2] < -0.3; }, 100, 10, 100, 100, 10, -1}),
+    [](const auto& info) { return std::string(info.param.sName); });

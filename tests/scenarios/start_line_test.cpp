@@ -272,19 +272,23 @@ TEST_F(StartHier, GcodeJobRunsFromTheLineWithWhatTheLinesBeforeSet) {
   EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
 }
 
-// The plunge of the lead-in has the relay wishes the lines before leave:
+// The plunge of the lead-in has the relay wishes the line runs with:
 // after "M5 M9" on a line of its own the spindle stays off (the last move
-// before it had it on); from line 9 it is on, as M3 left it. The software
-// switch is off: when on, it adds the spindle to every step of the job.
+// before it had it on); from line 9 it is on, as M3 left it; a line that
+// switches it on itself ("M3 G1 X10") has it on already for the plunge. The
+// software switch is off: when on, it adds the spindle to every step of the job.
 TEST_F(StartHier, GcodeRelaysAsTheLinesBeforeLeaveThem) {
   StarteVerbunden();
   form->CheckBoxSpindel.SetChecked(false);
-  LadeJob(asGcodeJob, "job.ngc");
+  const std::vector<std::string> asM3ImSchnitt = {"G21 G90", "G0 X5 Y5", "G1 Z-1 F60", "M3 G1 X10",
+                                                  "G0 Z5",   "M5",       "M30"};
   struct TFall {
+    const std::vector<std::string>* pJob;
     int iZeile;
     bool boSpindel;  // on during the plunge
   };
-  for (const TFall f : {TFall{11, false}, TFall{9, true}}) {
+  for (const TFall f : {TFall{&asGcodeJob, 11, false}, TFall{&asGcodeJob, 9, true}, TFall{&asM3ImSchnitt, 3, true}}) {
+    LadeJob(*f.pJob, "job.ngc");
     WaehleZeile(f.iZeile);
     dialogs.iDefaultAnswer = TModalResult::mrYes;
     form->ButtonStartHier.Click();
@@ -292,9 +296,9 @@ TEST_F(StartHier, GcodeRelaysAsTheLinesBeforeLeaveThem) {
     for (int i = 0; i < 40000 && !boJobFertig(); ++i) {
       Lauf(55);
       boSpindelJe |= box->boAusgangAktiv(cBoxOutSpindel);
-      if (box->boFaehrt() && form->MyMachine->byFahrtTempo == cEditVarbeit) {
+      if (!boGetaucht && box->boFaehrt() && form->MyMachine->byFahrtTempo == cEditVarbeit) {
         boGetaucht = true;
-        boSpindelBeimTauchen |= box->boAusgangAktiv(cBoxOutSpindel);
+        boSpindelBeimTauchen = box->boAusgangAktiv(cBoxOutSpindel);
       }
     }
     ASSERT_TRUE(boJobFertig()) << f.iZeile;
