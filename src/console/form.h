@@ -306,9 +306,11 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   void JobZeitVorSchritt();
   void JobZeitHalt();
   void JobZeitEnde();
+  void JobZeitGestoppt();
   void ZeigeJobZeit();
   void JobVorhersageNeu(const TErsterSchritt* pErster);
   bool boJobZeit_ = false;            // a job runs with its times shown
+  bool boJobGestoppt_ = false;        // Stop (or a refused move) ends it before its end
   bool boImWechsel_ = false;          // the chain is on a tool line
   double reVorhersage_ = 0;           // s of box time left at the last prediction
   double reGezaehltBeiVorhersage_ = 0;

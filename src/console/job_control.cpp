@@ -102,8 +102,10 @@ void TForm1::ReferenzEnde() {
 
 void TForm1::EndeFraes() {
   boKetteLaeuft_ = false;
-  JobZeitEnde();
+  if (MyProgramm->boAbgebrochen()) boJobGestoppt_ = true;  // given up at a prompt
+  if (!boJobGestoppt_) JobZeitEnde();
   MyProgramm->ResetProgramm(fraesen);
+  JobZeitGestoppt();
   EnableDisableOutput(nullptr);
 }
 
@@ -115,6 +117,7 @@ void TForm1::ProcEndeFahrt() {
 void TForm1::ProcEndeFahrtSpindelAus() {
   boPauseHebt_ = false;
   JobZeitHalt();  // paused: the job's clock waits for Start
+  JobZeitGestoppt();
   ProcEndeFahrt();
   if (CheckBoxSpindel.Checked() && MyMachine->iEchoAusgabe(cOutSpindel) == cHigh) ButtonSpindelToggle();
   if (CheckBoxKuehlung.Checked() && MyMachine->iEchoAusgabe(cOutKuehlung) == cHigh) ButtonKuehlToggle();
@@ -262,6 +265,7 @@ void TForm1::FahrtAbgelehnt(TAblehnung iGrund) {
     if (MyProgramm->iJetztArt == fraesen)
       sText = sMitWerten(Message150, {std::to_string(MyProgramm->loAktuellerIndex + 1), sGrund});
     boKetteLaeuft_ = false;
+    boJobGestoppt_ = boJobZeit_;
     ProcEndeFahrtSpindelAus();
     EndeFraes();
   }
@@ -316,6 +320,7 @@ void TForm1::ButtonStopClick(TObject* Sender) {
   const bool boJobFaehrt =
       MyProgramm->iJetztArt == fraesen && MyMachine->iFahrzustand() != cKeineFahrt && !boPauseHebt_;
   ButtonPauseClick(Sender);
+  boJobGestoppt_ = boJobZeit_;
   if (boJobFaehrt) {
     MyProgramm->ResetProgramm(InSicherHoehe);
     MyMachine->prErgebnis = [this] {
@@ -324,6 +329,7 @@ void TForm1::ButtonStopClick(TObject* Sender) {
     };
   } else {
     MyProgramm->ResetProgramm(fraesen);
+    JobZeitGestoppt();
     MyMachine->prErgebnis = [this] { ProcEndeFahrtSpindelAus(); };
   }
 }

@@ -33,6 +33,7 @@ void TForm1::JobZeitStart(bool boNeu) {
   if (boNeu) reGezaehlt_ = 0;
   luZaehltAb_ = 0;
   boJobZeit_ = true;
+  boJobGestoppt_ = false;
   boImWechsel_ = false;
   JobVorhersageNeu(nullptr);
   ZeigeJobZeit();
@@ -66,10 +67,24 @@ void TForm1::JobZeitHalt() {
   luZaehltAb_ = 0;
 }
 
+// A job run to its end keeps its time on show, with nothing left.
 void TForm1::JobZeitEnde() {
   if (!boJobZeit_) return;
   JobZeitHalt();
   if (MyProgramm->iJetztArt == fraesen) reVorhersage_ = reGezaehltBeiVorhersage_ = 0, iWerkzeugwechsel_ = 0;
+  ZeigeJobZeit();
+  boJobZeit_ = false;
+}
+
+// A job stopped or given up before its end is back at its beginning: the row
+// shows what Start now runs (its first line, 0:00:00, the whole job's time),
+// not the stopped run's rest, nor a rest of 0 as if it had been done.
+void TForm1::JobZeitGestoppt() {
+  if (!boJobGestoppt_ || !boJobZeit_) return;
+  boJobGestoppt_ = false;
+  JobZeitHalt();
+  reGezaehlt_ = 0;
+  JobVorhersageNeu(nullptr);
   ZeigeJobZeit();
   boJobZeit_ = false;
 }

@@ -84,6 +84,8 @@ class TFraesprogramm : public IEmulationProgramm {
   int iReferenzNichtGefunden = -1;
   // Reset to a job's start and no step handed out since.
   bool boUnberuehrt() const { return iJetztArt == fraesen && boUnberuehrt_; }
+  // The operator gave the job up at one of its prompts (it ends there).
+  bool boAbgebrochen() const { return boGAbbruch_; }
   double MMproExcellonUnit = creZollTausendstel;
   std::array<std::string, ciWerkzeugZahl> asWerkzeug;
   IJobHost& oMyMemo;

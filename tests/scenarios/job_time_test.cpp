@@ -173,3 +173,38 @@ TEST_F(JobZeit, PauseStopsTheClockAndStartPredictsTheRest) {
   const double reNachPause = form->reJobGezaehlt() - reBeiPause;
   EXPECT_NEAR(reRest, reNachPause, 0.005 * reNachPause);
 }
+
+// A job stopped mid-cut, or given up at its tool prompt, is back at its
+// beginning: the row shows what Start now runs (0:00:00 and the whole job's
+// time), not the stopped run's rest nor a rest of 0 as if it had been done.
+TEST_F(JobZeit, AStoppedOrCancelledJobShowsWhatStartRunsAgain) {
+  struct TFall {
+    const char* sName;
+    TModalResult iAntwort;  // to the tool prompt
+    bool boStop;            // Stop once the cut is under way
+  };
+  const TFall aFaelle[] = {{"Stop mid-cut", TModalResult::mrYes, true},
+                           {"cancelled at the tool prompt", TModalResult::mrCancel, false}};
+  einstellung.sRepeat = "1";
+  StarteMitWecker();
+  const auto asZeilen = DemoJob("demo_fraesen.ngc");
+  for (const TFall& f : aFaelle) {
+    LadeJob(asZeilen, "demo_fraesen.ngc");
+    dialogs.iDefaultAnswer = f.iAntwort;
+    wake->SetzeLeseWartet(false);
+    form->ButtonStart.Click();
+    const double reGanz = form->reJobVorhersage();
+    ASSERT_GT(reGanz, 10.0) << f.sName;
+    if (f.boStop) {
+      ASSERT_TRUE(boWeckeBis([&] { return form->reJobGezaehlt() > 60; }, 2'000'000'000)) << f.sName;
+      form->ButtonStop.Click();
+    }
+    ASSERT_TRUE(boWeckeBis([&] { return M().iFahrzustand() == cKeineFahrt && form->ButtonStart.Enabled(); },
+                           2'000'000'000))
+        << f.sName;
+    // The whole job again, from where the tool now stands (its first rapid differs).
+    EXPECT_NEAR(form->reJobRest(), reGanz, 0.01 * reGanz) << f.sName;
+    EXPECT_EQ(form->LabelJobZeit.Caption().rfind("0:00:00 | Rest ", 0), 0u) << form->LabelJobZeit.Caption();
+    EXPECT_EQ(form->LabelJobZeit.Caption().find("Rest 0:00:00"), std::string::npos) << f.sName;
+  }
+}
