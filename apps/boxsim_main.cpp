@@ -39,6 +39,12 @@
 namespace {
 
 constexpr uint64_t cLangsteWarteMicros = 100000;  // poll at least this often
+// The box's firmware sits in a loop and answers at the interrupt; a process
+// that sleeps wakes 60-100 us late here, milliseconds on a busy machine. So
+// the tool sleeps only up to this long before its next own event and waits
+// the rest awake. Never after a write: the pty hands the bytes on in a kernel
+// worker on this CPU, which a busy loop here kept waiting about 1 ms.
+constexpr uint64_t cWachVorMicros = 300;
 constexpr size_t cPuffer = 256;
 
 volatile sig_atomic_t boEnde = 0;
@@ -155,6 +161,7 @@ timespec WarteZeit(TBoxSim& box, IClock& clock) {
   const uint64_t luJetzt = clock.NowMicros();
   uint64_t lu = cLangsteWarteMicros;
   if (luNaechstes != UINT64_MAX) lu = luNaechstes <= luJetzt ? 0 : std::min(luNaechstes - luJetzt, lu);
+  lu = lu > cWachVorMicros ? lu - cWachVorMicros : 0;
   return timespec{static_cast<time_t>(lu / 1000000), static_cast<long>(lu % 1000000 * 1000)};
 }
 

@@ -175,9 +175,11 @@ class TSchreibUhr : public TWeiterLink {
     if (bo && std::string_view(p, i).find('p') != std::string_view::npos) z_.aluEnde.push_back(uhr_.NowMicros());
     return bo;
   }
+  // Timed as the write begins: the in-process box starts the move inside it.
   bool WriteFile(THandle h, const char* p, size_t n, size_t& i) override {
+    const uint64_t luVor = uhr_.NowMicros();
     const bool bo = link_.WriteFile(h, p, n, i);
-    if (bo && std::string_view(p, i).find('P') != std::string_view::npos) z_.aluBefehl.push_back(uhr_.NowMicros());
+    if (bo && std::string_view(p, i).find('P') != std::string_view::npos) z_.aluBefehl.push_back(luVor);
     return bo;
   }
 
@@ -193,6 +195,8 @@ struct TLauf {
   double reLueckeP50 = 0;   // idle gap between two moves, ms
   double reLueckeP99 = 0;
   double reLueckeMax = 0;
+  double reKurzeMs = 0;     // mean gap per move from gaps under 1 ms, and from the longer ones
+  double reLangeMs = 0;
   size_t iFahrten = 0;
   uint64_t luExtra = 0;     // the waker's extra Kontakt calls
   std::array<double, cGruende> areGrundMs{};  // mean per gap
@@ -299,6 +303,7 @@ void Werte(const std::vector<TFahrt>& aAlle, const std::vector<TEreignisApp::TEr
   l.reLueckeP50 = reQuantil(aLuecken, 0.5);
   l.reLueckeP99 = reQuantil(aLuecken, 0.99);
   l.reLueckeMax = reQuantil(aLuecken, 1);
+  for (double re : aLuecken) (re < 1.0 ? l.reKurzeMs : l.reLangeMs) += re / static_cast<double>(aLuecken.size());
   l.boOk = true;
 }
 
@@ -427,7 +432,7 @@ int main(int argc, char** argv) {
   for (const TFall& fall : aFaelle) {
     if (iNurMs != 0 && fall.iMs != iNurMs) continue;
     for (TBox iBox : aBoxen) {
-      std::vector<double> aV, aP50, aP99, aMax;
+      std::vector<double> aV, aP50, aP99, aMax, aKurze, aLange;
       std::array<std::vector<double>, cGruende> aGrund;
       std::vector<double> aMalen, aMalMs, aBisGelesen, aGelesenBisBefehl;
       double reMittel = 0;
@@ -443,6 +448,8 @@ int main(int argc, char** argv) {
         aP50.push_back(l.reLueckeP50);
         aP99.push_back(l.reLueckeP99);
         aMax.push_back(l.reLueckeMax);
+        aKurze.push_back(l.reKurzeMs);
+        aLange.push_back(l.reLangeMs);
         reMittel = l.reMittelMs;
         for (int g = 0; g < cGruende; ++g) aGrund[g].push_back(l.areGrundMs[g]);
         aMalen.push_back(l.reMalenProS);
@@ -457,6 +464,8 @@ int main(int argc, char** argv) {
                   sName(iBox), fall.iMs, reMittel, reQuantil(aV, 0), reQuantil(aV, 0.5), reQuantil(aV, 1),
                   reQuantil(aP50, 0.5), reQuantil(aP99, 0.5), reQuantil(aMax, 1),
                   static_cast<unsigned long long>(luExtra));
+      std::printf("    mean gap per move, median of the runs: %.3f ms in gaps under 1 ms, %.3f ms in longer ones\n",
+                  reQuantil(aKurze, 0.5), reQuantil(aLange, 0.5));
       if (boWarum) {
         std::printf("    mean gap per move, median of the runs:");
         for (int g = 0; g < cGruende; ++g) std::printf(" %s %.3f ms%s", asGrund[g], reQuantil(aGrund[g], 0.5),

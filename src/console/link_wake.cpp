@@ -1,6 +1,7 @@
 #include "console/link_wake.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "machine/machine.h"
 
@@ -28,7 +29,10 @@ bool TLinkZeuge::SetCommTimeouts(THandle h, const TCommTimeouts& t) {
 // A read that is not to wait runs with a read time-out of 0 and the link's
 // own time-outs back in place at once.
 bool TLinkZeuge::ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) {
-  if (!fnOhneWarten || !fnOhneWarten()) return link_.ReadFile(h, p, iMax, iGot);
+  if (!fnOhneWarten || !fnOhneWarten()) {
+    if (!link_.ReadFile(h, p, iMax, iGot)) return false;
+    return boLiesWeiterBisEnde(h, p, iMax, iGot);
+  }
   TCommTimeouts rSofort = rTimeouts_;
   rSofort.ReadTotalTimeoutMultiplier = 0;
   rSofort.ReadTotalTimeoutConstant = 0;
@@ -36,6 +40,29 @@ bool TLinkZeuge::ReadFile(THandle h, char* p, size_t iMax, size_t& iGot) {
   const bool boOk = link_.ReadFile(h, p, iMax, iGot);
   link_.SetCommTimeouts(h, rTimeouts_);
   return boOk;
+}
+
+// Reads on after bytes without a "p", each read waiting at most the time
+// left, until the "p", a full buffer, a read that brings nothing (its wait
+// ran out), or the time is up. "p" is no byte of any other reply.
+bool TLinkZeuge::boLiesWeiterBisEnde(THandle h, char* p, size_t iMax, size_t& iGot) {
+  const uint64_t luBis = fnEndeAbwarten && iGot > 0 ? fnEndeAbwarten() : 0;
+  if (luBis == 0) return true;
+  bool boOk = true;
+  for (size_t iNeu = iGot; iNeu > 0 && iGot < iMax && std::memchr(p, cStop, iGot) == nullptr;) {
+    const uint64_t luJetzt = clock_.NowMicros();
+    if (luJetzt >= luBis) break;
+    TCommTimeouts rRest = rTimeouts_;
+    rRest.ReadTotalTimeoutMultiplier = 0;
+    rRest.ReadTotalTimeoutConstant = static_cast<uint32_t>((luBis - luJetzt + 999) / 1000);
+    if (!link_.SetCommTimeouts(h, rRest)) break;
+    iNeu = 0;
+    boOk = link_.ReadFile(h, p + iGot, iMax - iGot, iNeu);
+    iGot += iNeu;
+    if (!boOk) break;
+  }
+  link_.SetCommTimeouts(h, rTimeouts_);
+  return boOk || iGot > 0;
 }
 
 // The queue is written whole, so a move command arrives here in one piece:
@@ -72,6 +99,17 @@ uint64_t TLinkWake::luFahrtEnde() const {
   if (m_.loNextInterrupts <= 0) return cNie;
   const uint64_t luTakte = static_cast<uint64_t>(m_.loNextInterrupts) * z_.luTakteProInterrupt();
   return z_.luFahrtGesendet() + (luTakte + cTakteProMicro - 1) / cTakteProMicro;
+}
+
+// The early call comes cEndeFruehMicros before the predicted end (a timer
+// a little later); from then until cEndeAbwartenMicros after it.
+uint64_t TLinkWake::luEndeAbwarten() const {
+  if (!boLeseWartet_ || boLesenOhneWarten() || m_.iEmul != cNoEmul) return 0;
+  const uint64_t luEnde = luFahrtEnde();
+  if (luEnde == cNie) return 0;
+  const uint64_t luJetzt = clock_.NowMicros();
+  if (luJetzt + 2 * cEndeFruehMicros < luEnde || luJetzt >= luEnde + cEndeAbwartenMicros) return 0;
+  return luEnde + cEndeAbwartenMicros;
 }
 
 bool TLinkWake::boLesenOhneWarten() const { return m_.iStatus == CommIsOpen && !m_.sWerdeSenden.empty(); }

@@ -42,6 +42,10 @@ class TLinkZeuge : public TWeiterLink {
   // Asked before every read: true lets the read return at once with what has
   // arrived instead of waiting its up to 10 ms (TLinkWake::boLesenOhneWarten).
   std::function<bool()> fnOhneWarten;
+  // Asked after every read: a clock time (us) until which the read goes on
+  // waiting for a move's end report "p" when what came was only other
+  // replies (TLinkWake::luEndeAbwarten); 0: it returns with what came.
+  std::function<uint64_t()> fnEndeAbwarten;
 
   // --- what the wire showed, clock times in us ---
   uint64_t luSchrift() const { return luSchrift_; }            // last write
@@ -52,6 +56,8 @@ class TLinkZeuge : public TWeiterLink {
   uint64_t luFahrten() const { return luFahrten_; }            // move commands written
 
  private:
+  bool boLiesWeiterBisEnde(THandle h, char* p, size_t iMax, size_t& iGot);
+
   IClock& clock_;
   TCommTimeouts rTimeouts_{};  // as the link set them
   uint64_t luSchrift_ = 0;
@@ -82,6 +88,13 @@ class TLinkWake {
   // of that millisecond (0.5 ms of every 5 ms move over a pty).
   static constexpr uint64_t cBytesNachEndeMicros = 100;
   static constexpr uint64_t cEndeFensterMicros = 5000;
+  // The early call's read returns with the replies already there (the move's
+  // "s", a timer poll's reply), and every later call's with the reply to the
+  // poll before it: the "p" was read only in the call after its arrival, a
+  // millisecond late over a pty. From the early call on, a read that brought
+  // no "p" goes on waiting for it, until this long after the predicted end
+  // (the box starts a move when its command arrives, a little after the write).
+  static constexpr uint64_t cEndeAbwartenMicros = 3000;
 
   TLinkWake(TMachine& m, const TLinkZeuge& zeuge, IClock& clock) : m_(m), z_(zeuge), clock_(clock) {}
 
@@ -100,6 +113,10 @@ class TLinkWake {
   // an output): the read in front of their write then does not wait, so they
   // are on the wire within the call that was made to send them.
   bool boLesenOhneWarten() const;
+  // For a link whose reads wait: the clock time (us) until which a read goes
+  // on waiting for the running move's end report, from the early call on;
+  // 0 when it need not (no such move, commands to send, or past that time).
+  uint64_t luEndeAbwarten() const;
   // Predicted clock time (us) at which the running move ends by itself; cNie
   // when no move runs, it ends on an input, or a stop was sent.
   uint64_t luFahrtEnde() const;

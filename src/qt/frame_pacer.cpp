@@ -23,26 +23,46 @@ bool TBildTakt::eventFilter(QObject* o, QEvent* e) {
   if (e == pEigenes_) {
     pEigenes_ = nullptr;
   } else if (boTakten_()) {
-    if (!nachholen_.isActive() && pEigenes_ == nullptr) {
+    if (!nachholen_.isActive() && pEigenes_ == nullptr && !boWartetAufFahrt_) {
       seitZurueck_.start();
       const qint64 ms = seitMalen_.isValid() ? seitMalen_.elapsed() : ciBildMs;
       nachholen_.start(static_cast<int>(std::max<qint64>(0, ciBildMs - ms)));
     }
     return true;
   }
-  seitMalen_.start();
-  return false;
+  Male(e);
+  return true;
 }
 
-// Due: painted now, unless a move ends within the reserve; then 1 ms after
-// that end, when the next move is under way (a 5 ms move leaves 4 ms).
+// Painted here, to learn how long a paint takes.
+void TBildTakt::Male(QEvent* e) {
+  QElapsedTimer t;
+  t.start();
+  static_cast<QObject*>(pFenster_)->event(e);
+  const auto lu = static_cast<uint64_t>(std::max<qint64>(0, t.nsecsElapsed() / 1000));
+  luMalzeit_ = lu >= luMalzeit_ ? lu : luMalzeit_ - (luMalzeit_ - lu) / 8;
+  seitMalen_.start();
+}
+
+// Due: painted now if the running move leaves time for it; else at the next
+// move's start, or 1 ms after this end should no move follow.
 void TBildTakt::Nachholen() {
+  boWartetAufFahrt_ = false;
   const uint64_t luFrei = luBisFahrtEnde_();
-  if (luFrei < cluReserveMicros && seitZurueck_.elapsed() < ciLaengstensMs) {
-    nachholen_.start(static_cast<int>(luFrei / 1000 + 1));
+  if (luFrei < luMalzeit_ + cluSpielraumMicros && seitZurueck_.elapsed() < ciLaengstensMs) {
+    boWartetAufFahrt_ = true;
+    const uint64_t luMs = luFrei / 1000 + 1;
+    const qint64 msRest = ciLaengstensMs - seitZurueck_.elapsed();
+    nachholen_.start(static_cast<int>(std::min<qint64>(static_cast<qint64>(luMs), std::max<qint64>(0, msRest))));
     return;
   }
   auto* p = new QEvent(QEvent::UpdateRequest);
   pEigenes_ = p;
   QCoreApplication::postEvent(pFenster_, p, Qt::LowEventPriority);
+}
+
+void TBildTakt::FahrtGesendet() {
+  if (!boWartetAufFahrt_) return;
+  nachholen_.stop();
+  Nachholen();
 }

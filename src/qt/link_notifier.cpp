@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <QSocketNotifier>
 
@@ -16,6 +17,7 @@ TLinkWecker::TLinkWecker(TMachine& m, TLinkZeuge& zeuge, IClock& clock, QObject*
   connect(&timer_, &QTimer::timeout, this, [this] { Wecke(); });
   zeuge_.fnNachSchritt = [this] { PlaneArm(); };
   zeuge_.fnOhneWarten = [this] { return wake_.boLesenOhneWarten(); };
+  zeuge_.fnEndeAbwarten = [this] { return wake_.luEndeAbwarten(); };
   // A microsecond timer for links without a port to watch (the in-process
   // box): a millisecond timer rounded up lets a 5 ms move stand up to 1 ms
   // idle after its end, rounded down it wakes before the end and the move's
@@ -25,7 +27,9 @@ TLinkWecker::TLinkWecker(TMachine& m, TLinkZeuge& zeuge, IClock& clock, QObject*
     pFeinWecker_ = std::make_unique<QSocketNotifier>(iFeinFd_, QSocketNotifier::Read);
     connect(pFeinWecker_.get(), &QSocketNotifier::activated, this, [this] {
       uint64_t luAbgelaufen = 0;
-      if (::read(iFeinFd_, &luAbgelaufen, sizeof luAbgelaufen) > 0) Wecke();
+      if (::read(iFeinFd_, &luAbgelaufen, sizeof luAbgelaufen) <= 0) return;
+      WarteWachBis(luFeinFaellig_);
+      Wecke();
     });
   }
 }
@@ -33,6 +37,7 @@ TLinkWecker::TLinkWecker(TMachine& m, TLinkZeuge& zeuge, IClock& clock, QObject*
 TLinkWecker::~TLinkWecker() {
   zeuge_.fnNachSchritt = nullptr;
   zeuge_.fnOhneWarten = nullptr;
+  zeuge_.fnEndeAbwarten = nullptr;
   pFeinWecker_.reset();
   if (iFeinFd_ >= 0) ::close(iFeinFd_);
 }
@@ -60,8 +65,18 @@ void TLinkWecker::PlaneArm() {
   });
 }
 
+// Bounded by the steady clock as well, so that a clock that stands still (a
+// test's) cannot hold the loop.
+void TLinkWecker::WarteWachBis(uint64_t luZeit) {
+  if (luZeit == TLinkWake::cNie) return;
+  const auto bis = std::chrono::steady_clock::now() + std::chrono::microseconds(2 * cWachVorMicros);
+  while (clock_.NowMicros() < luZeit && std::chrono::steady_clock::now() < bis) {
+  }
+}
+
 void TLinkWecker::StarteTimer(uint64_t luZeit) {
   const bool boFein = iFd_ < 0 && iFeinFd_ >= 0;
+  luFeinFaellig_ = TLinkWake::cNie;
   if (luZeit == TLinkWake::cNie) {
     timer_.stop();
     if (iFeinFd_ >= 0) StarteFeinTimer(TLinkWake::cNie);
@@ -70,7 +85,9 @@ void TLinkWecker::StarteTimer(uint64_t luZeit) {
   const uint64_t luJetzt = clock_.NowMicros();
   if (boFein) {
     timer_.stop();
-    StarteFeinTimer(luZeit > luJetzt ? luZeit - luJetzt : 0);
+    const uint64_t luRest = luZeit > luJetzt ? luZeit - luJetzt : 0;
+    luFeinFaellig_ = luZeit;
+    StarteFeinTimer(luRest > cWachVorMicros ? luRest - cWachVorMicros : 0);
     return;
   }
   // Whole milliseconds. Rounded down on a port: an early call's read waits
@@ -96,6 +113,10 @@ void TLinkWecker::Arm() {
   // Level-triggered: watched only while bytes would bring the call forward,
   // else unread replies would wake the loop again and again.
   if (pWaechter_) pWaechter_->setEnabled(wake_.boBytesZaehlen());
+  if (zeuge_.luFahrten() != luFahrtenGemeldet_) {
+    luFahrtenGemeldet_ = zeuge_.luFahrten();
+    if (fnFahrtGesendet) fnFahrtGesendet();
+  }
 }
 
 void TLinkWecker::BytesDa() {

@@ -24,6 +24,10 @@ MemoView::MemoView(TMemo& m, QWidget* pParent)
   viewport()->setCursor(Qt::IBeamCursor);
   setObjectName(QString::fromStdString(m.Name));
   verticalScrollBar()->setSingleStep(1);
+  // Opaque: a running job scrolls the memo a line a move, and a see-through
+  // bar had the frame and the group box behind it painted again each time.
+  verticalScrollBar()->setAutoFillBackground(true);
+  horizontalScrollBar()->setAutoFillBackground(true);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }

@@ -51,7 +51,10 @@ struct THauptprogramm::TTeile {
   std::unique_ptr<TLinkWecker> wecker;
   std::unique_ptr<TBildTakt> takt;
 
-  ~TTeile() { dialogs.SetParent(nullptr); }
+  ~TTeile() {
+    if (wecker) wecker->fnFahrtGesendet = nullptr;
+    dialogs.SetParent(nullptr);
+  }
 };
 
 THauptprogramm::THauptprogramm(ISerialLink& link, const std::string& sStartVerzeichnis, IClock* pClock,
@@ -71,6 +74,7 @@ THauptprogramm::THauptprogramm(ISerialLink& link, const std::string& sStartVerze
   t.takt = std::make_unique<TBildTakt>(
       t.fenster->Widget(), [&f] { return f.boKetteLaeuft() || f.MyMachine->iFahrzustand() != cKeineFahrt; },
       [&w] { return w.luBisFahrtEnde(); });
+  w.fnFahrtGesendet = [&takt = *t.takt] { takt.FahrtGesendet(); };
   t.dialogs.SetParent(t.fenster->Widget());
   t.fenster->BeendeBeiSignalen();
   t.fenster->Show();

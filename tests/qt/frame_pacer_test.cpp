@@ -1,6 +1,9 @@
 // The window's paints while the machine moves: never inside the event that
 // changed the screen, at most once a frame, and held back from a move's end
 // for a bounded time only.
+#include <chrono>
+#include <thread>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,9 +19,13 @@ class Zaehler : public QWidget {
  public:
   using QWidget::QWidget;
   int iGemalt = 0;
+  int iMalMs = 0;  // how long a paint takes
 
  protected:
-  void paintEvent(QPaintEvent*) override { ++iGemalt; }
+  void paintEvent(QPaintEvent*) override {
+    ++iGemalt;
+    if (iMalMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(iMalMs));
+  }
 };
 
 struct BildTakt : ::testing::Test {
@@ -76,6 +83,38 @@ TEST_F(BildTakt, APaintIsHeldFromAMovesEndButNotForever) {
   pKind->update();
   ASSERT_TRUE(boGemaltBinnen(n, 5000));
   EXPECT_GE(t.elapsed(), TBildTakt::ciLaengstensMs);
+}
+
+// Paints that take 6 ms are not begun 5 ms before a move's end (they would
+// still run when it ends); the paint follows the next move's start at once.
+TEST_F(BildTakt, ASlowPaintWaitsForTheNextMovesStart) {
+  pKind->iMalMs = 6;
+  pKind->repaint();  // at rest: painted, and timed
+  ASSERT_GE(takt.luMalzeit(), 6000u);
+  boFaehrt = true;
+  luBisEnde = 5000;
+  const int n = pKind->iGemalt;
+  pKind->update();
+  EXPECT_FALSE(boGemaltBinnen(n, TBildTakt::ciLaengstensMs / 2));
+  luBisEnde = 20000;  // the next move, just sent
+  takt.FahrtGesendet();
+  QApplication::processEvents();
+  EXPECT_EQ(pKind->iGemalt, n + 1);
+}
+
+// A paint held from an end (the next move not yet sent) comes as soon as it
+// is sent, without waiting for a timer.
+TEST_F(BildTakt, AHeldPaintComesWhenTheNextMoveIsSent) {
+  boFaehrt = true;
+  luBisEnde = 0;
+  const int n = pKind->iGemalt;
+  pKind->update();
+  QTest::qWait(TBildTakt::ciBildMs * 2);
+  ASSERT_EQ(pKind->iGemalt, n);
+  luBisEnde = 5000;
+  takt.FahrtGesendet();
+  QApplication::processEvents();
+  EXPECT_EQ(pKind->iGemalt, n + 1);
 }
 
 }  // namespace

@@ -134,6 +134,7 @@ void WeckBank::StarteMitWecker() {
   form->Show();
   wake = std::make_unique<TLinkWake>(M(), *zeuge, clock);
   zeuge->fnOhneWarten = [this] { return wake->boLesenOhneWarten(); };
+  zeuge->fnEndeAbwarten = [this] { return wake->luEndeAbwarten(); };
   luTimer = clock.NowMicros() + cTimerMicros;
   ASSERT_TRUE(boWeckeBis([&] { return M().boIsConnect && M().byPicVersion != 0; }, 5'000'000));
   WeckeFuer(500'000);

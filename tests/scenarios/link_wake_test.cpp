@@ -5,6 +5,7 @@
 
 #include "bench.h"
 #include "console/link_wake.h"
+#include "platform/serial_none.h"
 
 namespace {
 
@@ -146,6 +147,102 @@ TEST_F(LinkWake, JogReleaseSendsTheStopAtOnceAndBytesEndIt) {
   EXPECT_LE(clock.NowMicros() - luRuhe, TLinkWake::cBytesAbstandMicros);
   EXPECT_EQ(M().aloMotorPos[0] - loVorher, box->loPosition(0) - loBoxVorher);
 }
+
+// The read of the call before a move's end goes on waiting for the "p" while
+// only other replies are there; well before, with queued commands, on a link
+// whose reads return at once, or once that time is past it does not.
+TEST_F(LinkWake, ReadsWaitForTheEndReportOnlyAroundTheEnd) {
+  StarteMitWecker();
+  TPunkt ziel = Hier();
+  ziel[0] -= 2;
+  ASSERT_TRUE(M().boMacheFahrt(ziel, cEditVarbeit, [] {}));
+  Ereignis();
+  ASSERT_TRUE(box->boFaehrt());
+  const uint64_t luEnde = wake->luFahrtEnde();
+  ASSERT_NE(luEnde, TLinkWake::cNie);
+  EXPECT_EQ(wake->luEndeAbwarten(), 0u);  // the move has just begun
+  clock.SetMicros(luEnde - TLinkWake::cEndeFruehMicros);
+  EXPECT_EQ(wake->luEndeAbwarten(), luEnde + TLinkWake::cEndeAbwartenMicros);
+  wake->SetzeLeseWartet(false);
+  EXPECT_EQ(wake->luEndeAbwarten(), 0u);
+  wake->SetzeLeseWartet(true);
+  M().sWerdeSenden = "A";  // an operator's output waits
+  EXPECT_EQ(wake->luEndeAbwarten(), 0u);
+  M().sWerdeSenden.clear();
+  clock.SetMicros(luEnde + TLinkWake::cEndeAbwartenMicros);
+  EXPECT_EQ(wake->luEndeAbwarten(), 0u);
+}
+
+// The read itself: the replies come in pieces, the "p" behind the others.
+struct TLeseFall {
+  const char* sName;
+  std::vector<std::string> asStuecke;  // what each read of the port brings
+  size_t iMax;
+  uint64_t luFrist;                    // fnEndeAbwarten, relative to now (0: none)
+  std::string sErwartet;
+  size_t iLesungen;
+};
+
+void PrintTo(const TLeseFall& f, std::ostream* os) { *os << f.sName; }
+
+class TStueckLink : public TWeiterLink {
+ public:
+  explicit TStueckLink(std::vector<std::string> as) : TWeiterLink(kein_), asStuecke_(std::move(as)) {}
+  std::vector<uint32_t> alwFristen;  // the read time-out each read ran with (ms)
+  size_t iLesungen = 0;
+  TCommTimeouts rJetzt{};
+
+  bool SetCommTimeouts(THandle, const TCommTimeouts& t) override {
+    rJetzt = t;
+    return true;
+  }
+  bool ReadFile(THandle, char* p, size_t iMax, size_t& iGot) override {
+    alwFristen.push_back(rJetzt.ReadTotalTimeoutConstant);
+    iGot = 0;
+    if (iLesungen < asStuecke_.size()) {
+      const std::string& s = asStuecke_[iLesungen];
+      iGot = std::min(iMax, s.size());
+      std::copy_n(s.data(), iGot, p);
+    }
+    ++iLesungen;
+    return true;
+  }
+
+ private:
+  TKeinTreiberLink kein_;
+  std::vector<std::string> asStuecke_;
+};
+
+class LinkWakeLesen : public ::testing::TestWithParam<TLeseFall> {};
+
+TEST_P(LinkWakeLesen, AReadGoesOnUntilTheEndReport) {
+  const TLeseFall& fall = GetParam();
+  VirtualClock uhr(1'000'000);
+  TStueckLink stuecke(fall.asStuecke);
+  TLinkZeuge zeuge(stuecke, uhr);
+  TCommTimeouts rEigene{};
+  rEigene.ReadTotalTimeoutConstant = 10;
+  ASSERT_TRUE(zeuge.SetCommTimeouts(1, rEigene));
+  zeuge.fnEndeAbwarten = [&] { return fall.luFrist == 0 ? 0 : uhr.NowMicros() + fall.luFrist; };
+  std::array<char, 10> ac{};
+  size_t iGot = 0;
+  ASSERT_TRUE(zeuge.ReadFile(1, ac.data(), fall.iMax, iGot));
+  EXPECT_EQ(std::string(ac.data(), iGot), fall.sErwartet);
+  EXPECT_EQ(stuecke.iLesungen, fall.iLesungen);
+  EXPECT_EQ(stuecke.alwFristen.front(), 10u);
+  for (size_t i = 1; i < stuecke.alwFristen.size(); ++i) EXPECT_EQ(stuecke.alwFristen[i], 3u) << i;  // 2.5 ms left
+  EXPECT_EQ(stuecke.rJetzt.ReadTotalTimeoutConstant, 10u);  // the link's own again
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, LinkWakeLesen,
+    ::testing::Values(TLeseFall{"StopsAtTheReport", {"s", "p", "@"}, 10, 2500, "sp", 2},
+                      TLeseFall{"BehindAPollReply", {"s", "@x00000", "0p"}, 10, 2500, "s@x000000p", 3},
+                      TLeseFall{"ReportInTheFirstRead", {"sp", "@"}, 10, 2500, "sp", 1},
+                      TLeseFall{"AReadThatBringsNothingEndsIt", {"s", ""}, 10, 2500, "s", 2},
+                      TLeseFall{"NotWithoutADueEnd", {"s", "p"}, 10, 0, "s", 1},
+                      TLeseFall{"NotPastAFullBuffer", {"s", "@x", "0000"}, 3, 2500, "s@x", 2}),
+    [](const auto& i) { return std::string(i.param.sName); });
 
 // A timed wait is woken at its end, not at the next timer event.
 TEST_F(LinkWake, TimedWaitIsWokenAtItsEnd) {
