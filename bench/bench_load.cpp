@@ -89,7 +89,7 @@ BENCHMARK(BM_ImportPruefung)->Arg(5000000)->Unit(benchmark::kMillisecond);
 
 // The preview run of a load as the program runs it: the interpreter over the
 // job memo, both previews drawn and the path kept for the toolpath view, in
-// job lines per second.
+// job lines per second of wall time (the drawing runs on threads of its own).
 void BM_VorschauLauf(benchmark::State& state) {
   const std::string sDatei = Datei(false, state.range(0));
   Fenster f;
@@ -98,7 +98,7 @@ void BM_VorschauLauf(benchmark::State& state) {
   for (auto _ : state) f.form.ZeichneBeideVorschauen();
   state.SetItemsProcessed(state.iterations() * f.form.Memo1.LineCount());
 }
-BENCHMARK(BM_VorschauLauf)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VorschauLauf)->Arg(1000000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ZoomNeuZeichnen(benchmark::State& state) {
   const std::string sDatei = Datei(false, state.range(0));

@@ -48,7 +48,8 @@ int32_t iLeseZahl(std::string_view s, size_t& i, bool boMm) {
     i = j;
     return iMmZuUnits(re);
   }
-  const int32_t iWert = iGanzzahlAus(s, i);
+  // The integer, then past every digit and minus that follows it ("12-34" is 12).
+  const int32_t iWert = iGanzzahlBis(s, i);
   while (i < s.size() && boZahlZeichen(s[i])) ++i;
   return iWert;
 }
@@ -59,23 +60,7 @@ void UeberspringeTrenner(std::string_view s, size_t& i) {
 
 }  // namespace
 
-int32_t iGanzzahlAus(std::string_view s, size_t iStart) {
-  if (iStart >= s.size()) return 0;
-  const bool boMinus = s[iStart] == '-';
-  size_t i = iStart + (boMinus ? 1 : 0);
-  if (i >= s.size() || !boZiffer(s[i])) return 0;
-  // Integer arithmetic throughout: v stops growing once past the 32-bit range,
-  // and the result saturates there, as the double clamp of iBegrenzt would.
-  constexpr int64_t ciGrenze = std::numeric_limits<int32_t>::max();
-  int64_t v = 0;
-  for (; i < s.size() && boZiffer(s[i]); ++i) {
-    if (v <= ciGrenze) v = v * 10 + (s[i] - '0');
-  }
-  const int64_t w = boMinus ? -v : v;
-  if (w >= ciGrenze) return std::numeric_limits<int32_t>::max();
-  if (w <= -ciGrenze - 1) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(w);
-}
+int32_t iGanzzahlAus(std::string_view s, size_t iStart) { return iGanzzahlBis(s, iStart); }
 
 double RealAusString(std::string_view s, size_t iStart, size_t& iEnd) {
   iEnd = iStart + 1;

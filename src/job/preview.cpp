@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -97,10 +98,10 @@ void ZeichneVorschau(TImage& image, double reScale, int iHoehe, const TSchrittQu
 }
 
 namespace {
-// The lines of a full preview are drawn on a thread of their own while the
-// interpreter, on the caller's thread, reads the job: the two share the work
-// of a load (a 5,000,000-line job: about 1 s of reading and 0.6 s of drawing
-// both views). The points go over in blocks; each view is drawn into a copy of
+// The lines of a full preview are drawn on threads of their own, one for each
+// view, while the interpreter, on the caller's thread, reads the job: they
+// share the work of a load (a 5,000,000-line job: about 1 s of reading and
+// 0.6 s of drawing both views). The points go over in blocks; each view is drawn into a copy of
 // its bitmap, which replaces the view's at the end, so that the window may
 // paint the views (or draw the position into them) meanwhile without a race.
 // Each copy gets the same points in the same order as a drawing in place, so
@@ -212,16 +213,19 @@ void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrit
     b.pImage->Canvas().Pen.Color = clBlack;
     b.pImage->Canvas().Pen.Width = 1;
   }
-  TZeichenFaden faden(aBilder);
+  // A drawing thread for each view: drawing both on one thread takes longer
+  // than the reading.
+  std::vector<std::unique_ptr<TZeichenFaden>> aFaeden;
+  for (const TVorschauBild& b : aBilder) aFaeden.push_back(std::make_unique<TZeichenFaden>(std::initializer_list{b}));
   TPunkt areZiel{};
   for (long l = 0; l < ciVorschauMaxSchritte; ++l) {
     TBewegart iArt = NextMove(areZiel);
     if (iArt == cfertig) break;
     const bool boBewegen = iArt == cSchnell || iArt == cZuStart;
     if (!boBewegen && iArt != cFraes) continue;
-    faden.Punkt(areZiel[0], areZiel[1], boBewegen);
+    for (auto& f : aFaeden) f->Punkt(areZiel[0], areZiel[1], boBewegen);
   }
-  faden.Ende();
+  for (auto& f : aFaeden) f->Ende();
 }
 
 std::string sFormatZahl(double re, int iMinStellen, int iNachkomma, char cSep) {
