@@ -85,9 +85,10 @@ void Maus(ToolpathView* v, QEvent::Type iArt, QPointF p) {
   QApplication::sendEvent(v, &e);
 }
 
-// range(0): job lines; range(1): notches from the fitted view. The wheel
-// frames as the operator sees them while it turns: on a big plan the picture
-// rescaled, 8 notches in, then 8 out, and so on.
+// range(0): job lines; range(1): notches from the fitted view; range(2): 0
+// for the wheel frames as the operator sees them while it turns (on a big
+// plan the picture rescaled; 8 notches in, then 8 out, and so on), 1 for the
+// exact picture that follows a step (steps alternating in and out).
 void BM_BahnZoomSchritt(benchmark::State& state) {
   ToolpathView* v = pFenster->Ansicht(state.range(0));
   const QPointF mitte(v->width() / 2.0, v->height() / 2.0);
@@ -95,44 +96,21 @@ void BM_BahnZoomSchritt(benchmark::State& state) {
   v->ZeichneGenau();
   v->repaint();
   state.counters["px_per_mm"] = v->Massstab();
+  const bool boGenau = state.range(2) != 0;
   int i = 0;
   for (auto _ : state) {
-    Rad(v, mitte, (i++ / 8) % 2 ? -120 : 120);
+    Rad(v, mitte, (boGenau ? i % 2 : (i / 8) % 2) ? -120 : 120);
+    ++i;
+    if (boGenau) v->ZeichneGenau();
     v->repaint();
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["view_px"] = v->width() * v->height();
 }
 BENCHMARK(BM_BahnZoomSchritt)
-    ->Args({1000000, 0})
-    ->Args({1000000, 8})
-    ->Args({1000000, -8})
-    ->Args({100000, 0})
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-// The exact picture that follows a wheel step (drawn at once on a plan too
-// small to be rescaled first); steps alternate in and out about the centre.
-void BM_BahnZoomGenau(benchmark::State& state) {
-  ToolpathView* v = pFenster->Ansicht(state.range(0));
-  const QPointF mitte(v->width() / 2.0, v->height() / 2.0);
-  if (state.range(1) != 0) Rad(v, mitte, static_cast<int>(120 * state.range(1)));
-  v->ZeichneGenau();
-  v->repaint();
-  state.counters["px_per_mm"] = v->Massstab();
-  int i = 0;
-  for (auto _ : state) {
-    Rad(v, mitte, (i++ % 2) ? -120 : 120);
-    v->ZeichneGenau();
-    v->repaint();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_BahnZoomGenau)
-    ->Args({1000000, 0})
-    ->Args({1000000, 8})
-    ->Args({1000000, -8})
-    ->Args({100000, 0})
+    ->ArgsProduct({{1000000}, {0, 8, -8}, {0, 1}})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 0, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
