@@ -194,7 +194,15 @@ int main(int argc, char** argv) {
     while (!boGeklickt) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     msModell = t.elapsed();
     QApplication::processEvents();
-    window.Widget()->repaint();
+    // Shown: both tabs with a text view and a preview painted, the editor's
+    // and the program tab's, the one the window shows last.
+    auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
+    QWidget* pVorher = tabs->currentWidget();
+    for (TTabSheet* p : {&form.Editor, &form.TabSheet1}) {
+      tabs->setCurrentWidget(window.WidgetOf(*p));
+      window.Widget()->repaint();
+    }
+    tabs->setCurrentWidget(pVorher);
     const qint64 msGezeigt = t.elapsed();
     QApplication::processEvents();
     std::printf("load: model %lld ms, shown %lld ms; key waited at most %lld ms (%d probes)\n",
