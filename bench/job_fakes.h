@@ -41,6 +41,7 @@ class TextHost : public IJobHost {
     return std::string_view(sText).substr(aStart[n], aStart[n + 1] - aStart[n] - 2);
   }
   int32_t LineStart(int32_t n) override { return static_cast<int32_t>(aStart[n]); }
+  std::string_view Text() override { return sText; }
   void Select(int32_t, int32_t) override {}
   bool boCheckBoxSpindel() override { return false; }
   bool boCheckBoxKuehlung() override { return false; }

@@ -270,6 +270,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   // ---- IJobHost: Memo1 and the settings controls as the interpreter reads them
   int32_t LineCount() override;
   std::string_view Line(int32_t n) override;
+  std::string_view Text() override;
   int32_t LineStart(int32_t n) override;
   void Select(int32_t iStart, int32_t iLength) override;
   bool boCheckBoxSpindel() override;

@@ -25,6 +25,8 @@ int32_t TForm1::LineCount() { return Memo1.LineCount(); }
 
 std::string_view TForm1::Line(int32_t n) { return Memo1.Line(n); }
 
+std::string_view TForm1::Text() { return Memo1.Text(); }
+
 int32_t TForm1::LineStart(int32_t n) { return static_cast<int32_t>(Memo1.LineStart(n)); }
 
 void TForm1::Select(int32_t iStart, int32_t iLength) {

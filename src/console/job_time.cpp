@@ -127,6 +127,7 @@ class TStilleZeilen : public IJobHost {
   int32_t LineCount() override { return h_.LineCount(); }
   std::string_view Line(int32_t n) override { return h_.Line(n); }
   int32_t LineStart(int32_t n) override { return h_.LineStart(n); }
+  std::string_view Text() override { return h_.Text(); }
   void Select(int32_t, int32_t) override {}
   bool boCheckBoxSpindel() override { return h_.boCheckBoxSpindel(); }
   bool boCheckBoxKuehlung() override { return h_.boCheckBoxKuehlung(); }

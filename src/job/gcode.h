@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/large_pages.h"
 
 // Line n of the job text (0-based), without its line break.
 using TZeilenQuelle = std::function<std::string_view(int32_t)>;
@@ -62,7 +61,7 @@ struct TGRelaisWechsel {
   int32_t iZeile = 0;
   uint8_t byRelais = 0;
 };
-using TGSchritte = std::vector<TGSchritt, TGrosseSeiten<TGSchritt>>;
+using TGSchritte = std::vector<TGSchritt>;
 
 // The spindle speed S (per minute) in force from step iSchritt on. The box has
 // no speed output: it is shown, and noted once on loading.

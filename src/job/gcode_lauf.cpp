@@ -99,7 +99,12 @@ void TFraesprogramm::LadeGcode() {
   g.boParkGesetzt = park[0] != 0 || park[1] != 0 || park[2] != 0;
   g.boWarten = pOptionen_->boWarten;
   TSchluessel k;
-  for (int32_t n = 0; n < iZeilen; ++n) k.Dazu(zeile(n));
+  const std::string_view sText = oMyMemo.Text();
+  if (!sText.empty()) {
+    k.Dazu(sText);
+  } else {
+    for (int32_t n = 0; n < iZeilen; ++n) k.Dazu(zeile(n));
+  }
   for (double re : {g.areWeg[0], g.areWeg[1], g.areWeg[2], g.reFraesMax, g.reSicherHoehe,
                     g.boParkGesetzt ? 1.0 : 0.0, g.boWarten ? 1.0 : 0.0})
     k.Dazu(re);

@@ -19,6 +19,10 @@ class IJobHost {
   virtual int32_t LineCount() = 0;
   virtual std::string_view Line(int32_t n) = 0;
   virtual int32_t LineStart(int32_t n) = 0;
+  // The whole text of those lines where it is held in one piece (the memo's
+  // form), else empty: a G-code job's re-read key is then taken over it at
+  // memory speed rather than line by line.
+  virtual std::string_view Text() { return {}; }
   virtual void Select(int32_t iStart, int32_t iLength) = 0;
   // "Frässpindel mit Software Steuern" and "Kühlung / Absaugung mit Software steuern".
   virtual bool boCheckBoxSpindel() = 0;

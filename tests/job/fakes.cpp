@@ -17,6 +17,8 @@ void TFakeHost::SetzeText(std::string_view s) {
     asZeilen.emplace_back(z);
     i = e + 1;
   }
+  sGanzerText.clear();
+  for (const std::string& z : asZeilen) sGanzerText += (sGanzerText.empty() ? "" : "\r\n") + z;
 }
 
 std::string_view TFakeHost::Line(int32_t n) {

@@ -24,9 +24,14 @@ class TFakeHost : public IJobHost {
   std::vector<TSetzeSensor> aSensor;
   std::function<void(TSetzeSensor)> OnSensor;
   int iLineCalls = 0;
+  // The lines also as one text in the memo's form, as the window's job memo
+  // gives it (Text()); without it the host has lines only.
+  bool boGanzerText = false;
+  std::string sGanzerText;
 
   // Lines split at "\n", a "\r" before it dropped; offsets count "\r\n".
   void SetzeText(std::string_view s);
+  std::string_view Text() override { return boGanzerText ? std::string_view(sGanzerText) : std::string_view(); }
   int32_t LineCount() override { return static_cast<int32_t>(asZeilen.size()); }
   std::string_view Line(int32_t n) override;
   int32_t LineStart(int32_t n) override;

@@ -128,14 +128,18 @@ TEST(GcodeSchluessel, AnyEditReadsTheTextAgain) {
       "G0 X1\nG0 X2.5 Y3.12\nG0 X5",
       "G0 X1\nG0 X2.5 Y3.125\nG0 X5\nG0 X6",
   };
-  for (const char* sNeu : asNeu) {
-    TJobAufbau a(csAlt);
-    a.prog.ResetProgramm(fraesen);
-    a.host.SetzeText(sNeu);
-    TJobAufbau frisch(sNeu);
-    EXPECT_EQ(a.Lauf(fraesen), frisch.Lauf(fraesen)) << sNeu;
-    EXPECT_EQ(a.prog.sGcodeFehler(), frisch.prog.sGcodeFehler()) << sNeu;
-  }
+  // The key is taken line by line, or over the whole text where the host
+  // holds it in one piece (the window's job memo).
+  for (const bool boGanz : {false, true})
+    for (const char* sNeu : asNeu) {
+      TJobAufbau a(csAlt);
+      a.host.boGanzerText = boGanz;
+      a.prog.ResetProgramm(fraesen);
+      a.host.SetzeText(sNeu);
+      TJobAufbau frisch(sNeu);
+      EXPECT_EQ(a.Lauf(fraesen), frisch.Lauf(fraesen)) << sNeu << (boGanz ? " (whole text)" : "");
+      EXPECT_EQ(a.prog.sGcodeFehler(), frisch.prog.sGcodeFehler()) << sNeu;
+    }
 }
 
 }  // namespace
