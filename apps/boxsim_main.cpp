@@ -12,6 +12,7 @@
 //   --drop N / --drop-rate F       drop the N-th reply byte / each with chance F
 //   --damage N / --damage-rate F   flip bits of the N-th byte / each with chance F
 //   --bits MASK                    the bits a damage flips (0x01; 0: a random bit)
+//   --only C                       N above counts only reply bytes equal to C ("@": input bytes)
 //   --insert-after N --insert TEXT insert TEXT after the N-th reply byte
 //   --insert-rate F                after each reply byte a random byte with chance F
 //   --delay MS                     every reply MS late
@@ -98,6 +99,11 @@ bool boLiesOptionen(int argc, char** argv, TOptionen& opt) {
       st.byBitMaske = static_cast<uint8_t>(lu);
     } else if (s == "--insert-after" && boWert) boOk = boZahl(argv[++i], st.luEinfuegenNach);
     else if (s == "--insert" && boWert) st.sEinfuegen = argv[++i];
+    else if (s == "--only" && boWert) {
+      const std::string sC = argv[++i];
+      boOk = sC.size() == 1;
+      st.cNurBei = sC.empty() ? 0 : sC[0];
+    }
     else if (s == "--insert-rate" && boWert) boOk = boAnteil(argv[++i], st.reEinfuegenAnteil);
     else if (s == "--delay" && boWert) boOk = boZahl(argv[++i], opt.luVerzugMs);
     else if (s == "--stall" && boWert) boOk = boStillstand(argv[++i], opt);
@@ -221,7 +227,7 @@ int main(int argc, char** argv) {
   if (!boLiesOptionen(argc, argv, opt)) {
     std::fprintf(stderr,
                  "usage: vellomat-boxsim [--log] [--moves] [--config FILE] [--drop N] [--drop-rate F] [--damage N]\n"
-                 "       [--damage-rate F] [--bits MASK] [--insert-after N --insert TEXT] [--insert-rate F]\n"
+                 "       [--damage-rate F] [--bits MASK] [--only C] [--insert-after N --insert TEXT] [--insert-rate F]\n"
                  "       [--delay MS] [--stall AT:FOR] [--seed S]\n");
     return 2;
   }

@@ -349,6 +349,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   bool boAnfrageAusgefuehrt();
   void PauseEnde();
   void ReferenzEnde();
+  void SensorFehlt();
   void RelaisAus();
   bool boRelaisAnlauf(TBewegart iArt, bool boWarAn);
   // port_setting.cpp: the port field of the settings tab

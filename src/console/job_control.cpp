@@ -32,6 +32,9 @@ void TForm1::NxtStepFraes() {
       // A reference run that came to its end has set every axis from its switch;
       // one whose search found no switch leaves the position unknown.
       if (MyProgramm->iJetztArt == Referenz) ReferenzEnde();
+      // Also inside a job's tool change: the job ends, as it must not drill on
+      // with a tool whose length nobody measured.
+      if (MyProgramm->boSensorNichtGefunden) SensorFehlt();
       EndeFraes();
       return;
     }
@@ -98,6 +101,15 @@ void TForm1::ReferenzEnde() {
     services_.dialogs->MessageDlg(sText, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
   else
     MyMachine->PositionVerloren(sText);
+}
+
+// The tool went down its whole way past the sensor; it may have met the
+// table, so the Z steps cannot be trusted.
+void TForm1::SensorFehlt() {
+  if (MyMachine->boPositionUnbekannt)
+    services_.dialogs->MessageDlg(Message220, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  else
+    MyMachine->PositionVerloren(Message220);
 }
 
 void TForm1::EndeFraes() {

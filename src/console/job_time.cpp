@@ -42,8 +42,13 @@ class TZaehlMaschine : public IJobMaschine {
     if (wSignal == cOutKuehlung) return iKuehl_;
     return m_.iEchoAusgabe(wSignal);
   }
-  // A WA line holds only for the operator, whose time no plan knows.
-  TLeitung iInputPegel(int iSignal) const override { return iSignal == cInWarte ? cNoC : m_.iInputPegel(iSignal); }
+  // A WA line holds only for the operator, whose time no plan knows. A search
+  // is not planned: it counts as having met its switch or sensor.
+  TLeitung iInputPegel(int iSignal) const override {
+    if (iSignal == cInWarte) return cNoC;
+    const TLeitung i = m_.iInputPegel(iSignal);
+    return i != cNoC && iSignal >= cInRefX && iSignal <= cInSensor ? cHigh : i;
+  }
   TPunkt rParkPos() const override { return arePark_; }
   double reSensorPosOffs(int iAchse) const override { return areSensor_[iAchse]; }
   void SetzeSensorPosOffs(int iAchse, double reWert) override { areSensor_[iAchse] = reWert; }

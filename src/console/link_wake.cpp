@@ -119,6 +119,8 @@ uint64_t TLinkWake::luFaellig(bool boBytesDa) const {
   const uint64_t luJetzt = clock_.NowMicros();
   // Queued between two steps (an operator's command): out with it.
   if (!m_.sWerdeSenden.empty()) return luJetzt;
+  // A search's end waits for a poll reply: polled as during the search.
+  if (m_.boEndeWartetAufAbfrage()) return z_.luSchrift() + cSuchAbstandMicros;
   if (m_.boSollWarten) {
     // The wait ends in the first step at or after lwWarteBisTick: a wait of
     // 500 ms queued at tick 1000 is woken at tick 1500.

@@ -101,6 +101,24 @@ int TFraesprogramm::iSchalterFehlt(const TPunkt& areSuche) const {
   return -1;
 }
 
+// The rest of a search's way from where it began (areSuchStart_) for the axes
+// that searched; false when one of them has gone its whole way (less than
+// creSuchRestMin left). A search of 215 mm stopped after 30 mm goes on 185 mm.
+bool TFraesprogramm::boSuchRest(const TPunkt& areSuche, TPunkt& areZiel) const {
+  const TPunkt areIst = maschine_.rPosition();
+  TPunkt areRest{};
+  bool boSucht = false;
+  for (int a = 0; a < 3; ++a) {
+    if (areSuche[a] == 0) continue;
+    const double reRest = std::abs(areSuche[a]) - std::abs(areIst[a] - areSuchStart_[a]);
+    if (reRest < creSuchRestMin) return false;
+    areRest[a] = std::copysign(reRest, areSuche[a]);
+    boSucht = true;
+  }
+  if (boSucht) areZiel = areRest;
+  return boSucht;
+}
+
 // All axes search together: a search ends at the first switch, and the axes
 // still searching go on for what is left of their bound, measured from where
 // this run's searching began (X found after 30 mm: Z, bound 55 mm, goes on at
@@ -168,8 +186,16 @@ void TFraesprogramm::ReferenzSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
   const int iIndex = (iReihe >= 0 && iReihe < ciAlleGleichzeitig) ? iReihe : 1;
   if (c < 6 && c % 2 == 0) {
     areZiel = SetzeSuchFahrt(iIndex, c / 2);
+    areSuchStart_ = maschine_.rPosition();
     iBewegart = cReferenzSuch;
   } else if (c < 6 && (iReferenzNichtGefunden = iSchalterFehlt(SetzeSuchFahrt(iIndex, c / 2))) >= 0) {
+    // Stopped short with its switch open (one damaged reply stopped it): the
+    // search goes on for the rest of its way, this step again.
+    if (boSuchRest(SetzeSuchFahrt(iIndex, c / 2), areZiel)) {
+      iReferenzNichtGefunden = -1;
+      iBewegart = cReferenzSuch;
+      return;
+    }
     iBewegart = cfertig;  // the search ran its whole way: no coordinates from it
     return;
   } else if (c < 6) {
@@ -190,7 +216,20 @@ void TFraesprogramm::WLaengeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
     case 3:
     case 7:
       if (byStepInZeile == 7) {
-        // The tool touches the sensor.
+        // The touch is taken only from a sensor two polls read alike: a search
+        // stopped by one damaged reply goes on for the rest of its way, and one
+        // that went its whole way without a touch measures nothing.
+        if (maschine_.iInputPegel(cInSensor) == cLow) {
+          TPunkt areSuche{0, 0, creSensorSuchWeg, 0};
+          if (boSuchRest(areSuche, areSuche)) {
+            areZiel = areSuche;
+            iBewegart = cSensorSuch;
+          } else {
+            boSensorNichtGefunden = true;
+            iBewegart = cfertig;
+          }
+          return;
+        }
         const double reSensorZ = maschine_.reSensorPosOffs(2);
         if (reSensorZ <= creSensorGeeichtBis)
           maschine_.SetzeKoord(2, reSensorZ);
@@ -198,10 +237,17 @@ void TFraesprogramm::WLaengeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
           oMyMemo.SetzelaengenSensorGeeicht(SetzeAufKoord);
       }
       areZiel = SetzeSuchFahrt(ciNurZ, 0);
+      areSuchStart_ = maschine_.rPosition();
       iBewegart = cReferenzSuch;
       break;
     case 4:
     case 8:
+      // The Z search stopped with its switch open: it goes on, so that the tool
+      // is at the top before X and Y move.
+      if (iSchalterFehlt(SetzeSuchFahrt(ciNurZ, 0)) >= 0 && boSuchRest(SetzeSuchFahrt(ciNurZ, 0), areZiel)) {
+        iBewegart = cReferenzSuch;
+        return;
+      }
       areZiel = SetzeFreiFahrt(ciNurZ, 0);
       iBewegart = cReferenzFrei;
       break;
@@ -211,6 +257,7 @@ void TFraesprogramm::WLaengeSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
       iBewegart = cSchnell;
       break;
     case 6:
+      areSuchStart_ = maschine_.rPosition();
       areZiel = {0, 0, creSensorSuchWeg, 0};
       iBewegart = cSensorSuch;
       break;

@@ -50,6 +50,7 @@ void TFraesprogramm::ResetProgramm(TProgrammArt iArt) {
   boEndPark_ = false;
   boParkOhneRelais_ = false;
   iReferenzNichtGefunden = -1;
+  boSensorNichtGefunden = false;
   boSuchBegonnen_ = false;
   boUnberuehrt_ = true;
   byEinstieg_ = 0;

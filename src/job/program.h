@@ -82,6 +82,10 @@ class TFraesprogramm : public IEmulationProgramm {
   // The reference run ended because a search found no switch: the axis (0..2),
   // -1 otherwise. Set with cfertig; cleared by ResetProgramm.
   int iReferenzNichtGefunden = -1;
+  // The tool-length measuring ended because its sensor search went its whole
+  // way without a touch: nothing was measured. Set with cfertig; cleared by
+  // ResetProgramm.
+  bool boSensorNichtGefunden = false;
   // Reset to a job's start and no step handed out since.
   bool boUnberuehrt() const { return iJetztArt == fraesen && boUnberuehrt_; }
   // The operator gave the job up at one of its prompts (it ends there).
@@ -148,7 +152,7 @@ class TFraesprogramm : public IEmulationProgramm {
   // All axes searching together: where this run's searching began.
   bool boUnberuehrt_ = true;
   bool boSuchBegonnen_ = false;
-  TPunkt areSuchStart_{};
+  TPunkt areSuchStart_{};  // where the search under way began
   // The edition is fixed before the interpreter exists; read once per reset.
   const TEditionOptionen* pOptionen_ = &EditionOptionen(TEdition::VierAchsen);  // taken at each reset
   // Length of the current line, for the offset bookkeeping of the preview.
@@ -232,6 +236,7 @@ class TFraesprogramm : public IEmulationProgramm {
   TPunkt SetzeSuchFahrt(int iIndexSuchart, int iSuchSchritt) const;
   int iSchalterFehlt(const TPunkt& areSuche) const;
   bool SucheGemeinsam(TPunkt& areZiel);
+  bool boSuchRest(const TPunkt& areSuche, TPunkt& areZiel) const;
   TPunkt SetzeFreiFahrt(int iIndexSuchart, int iSuchSchritt) const;
   void SetzeReferenzKoord(const TPunkt& areFrei);
 };

@@ -177,7 +177,7 @@ void TMachine::LinkVerloren() {
   boIsConnect = false;
   boConnectChange = true;
   iFahre = cKeineFahrt;
-  boSollWarten = false;
+  boSollWarten = boEndeBestaetigen_ = false;
   boSpielFahrt = false;
   boFahrtRaus_ = false;
   aloFahrtJetzt.fill(0);

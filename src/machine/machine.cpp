@@ -47,7 +47,7 @@ TMachine::TMachine(TServices& services, ISerialLink& link, IMachineHost& host, s
 void TMachine::VarInit() {
   abyFilter.fill(0);
   byInverter = 0;
-  byInput = 0;
+  byInput = byInputBestaetigt = 0;
   boInputAnders = false;
   acBefehle.fill(0);
   aboLastAusgabe.fill(false);
@@ -66,7 +66,7 @@ void TMachine::InitKontaktVar() {
   lwLatenzMs_ = 0;
   iFahrtWiederholt_ = 0;
   boStopGefragt_ = boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = false;
-  boEndeImAbgleich_ = false;
+  boEndeImAbgleich_ = boEndeBestaetigen_ = boInputLetzteGueltig_ = false;
   boStopPaar_ = boStopZweifel_ = boStopMitSonde_ = false;
   iFahre = cKeineFahrt;
   boFahrtRaus_ = false;

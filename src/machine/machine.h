@@ -30,6 +30,9 @@ class TMachine {
   std::array<std::array<double, 18>, 4> areMotorParameter{};
   std::array<bool, 4> aboReferenzGrosseZahl{};
   uint8_t byInput = 0;
+  // The input byte as two successive whole poll replies read it alike: what
+  // starts something or sets a position reads this one (see iInputPegel).
+  uint8_t byInputBestaetigt = 0;
   bool boInputAnders = false;
   uint8_t byFahrtEndeMask = 0;
   std::array<bool, 11> aboLastAusgabe{};
@@ -119,6 +122,9 @@ class TMachine {
   bool boBrecheFahrtAb(TErgebnis prMyErgebnis);
   TLeitung iEchoAusgabe(uint16_t wSignal) const;
   TFahrzustand iFahrzustand() const { return boSollWarten ? cWarten : iFahre; }
+  // A search move has ended and its end procedure waits for a poll reply
+  // read after the end, which confirms or refutes the switch that stopped it.
+  bool boEndeWartetAufAbfrage() const { return boSollWarten && boEndeBestaetigen_; }
   // machine.cpp / position_file.cpp
   void VarInit();
   void SavePos();
@@ -182,6 +188,12 @@ class TMachine {
   int64_t loStopPaarRest_ = 0;        // its interrupts left
   bool boStopMitSonde_ = false;       // the stop went right behind the probe, whose status pairs with it
   bool boStopZweifel_ = false;        // the stop report fits no plausible count: its steps are not known
+  // protocol.cpp: confirming the input byte.
+  uint8_t byInputLetzte_ = 0;         // the input byte of the last poll reply
+  bool boInputLetzteGueltig_ = false; // false: no poll reply read since the link got in step
+  uint32_t lwAbfragen_ = 0;           // poll replies read
+  uint32_t lwAbfragenBeiEnde_ = 0;    // ... when the search move ended
+  bool boEndeBestaetigen_ = false;    // a search's end procedure waits for a fresh poll reply
 
   void LinkStep();          // link.cpp: the cNoEmul branch while no port is open
   void ProtocolStep();      // protocol.cpp: one step with the port open
@@ -225,6 +237,7 @@ class TMachine {
   bool boEndeGlaubhaft() const;
   void NieGestartet();
   void FahrtUnbekannt();
+  void BestaetigeEingang(uint8_t by);
   void StopZuruecksetzen();
   void MerkeStopPaar(int64_t N);
   bool boStopZahlGlaubhaft(int64_t N) const;

@@ -240,6 +240,12 @@ const TMeldung atMeldungen[] = {
     {&Message154, "Ihre Geschwindigkeit ist 0.", "Its speed is 0."},
     {&Message155, "Ihr Ziel ist keine Zahl.", "Its target is not a number."},
     {&Message156, "Der Sendepuffer zur Box ist voll.", "The send queue to the box is full."},
+    {&Message220,
+     "Werkzeuglängensensor nicht erreicht: das Werkzeug ist seinen ganzen Suchweg gefahren, ohne ihn zu "
+     "berühren. Die Werkzeuglänge wurde nicht gemessen. Position verloren, bitte Sensor prüfen und "
+     "Referenzfahrt ausführen.",
+     "Tool-length sensor not reached: the tool went its whole search way without touching it. The tool length "
+     "was not measured. Position lost, check the sensor and home the machine."},
 };
 
 }  // namespace
@@ -364,6 +370,7 @@ std::string Message153;
 std::string Message154;
 std::string Message155;
 std::string Message156;
+std::string Message220;
 
 namespace {
 tLanguage iSpracheJetzt = cDeutsch;

@@ -123,3 +123,4 @@ extern std::string Message153;  // reason: too slow for the soft divider
 extern std::string Message154;  // reason: a speed of 0
 extern std::string Message155;  // reason: a target that is no number
 extern std::string Message156;  // reason: no room in the send queue
+extern std::string Message220;  // the sensor search went its whole way without a touch

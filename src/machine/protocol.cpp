@@ -287,6 +287,7 @@ bool TMachine::boParseAbfrage() {
   }
   const bool boNotAusVorher = iInputPegel(cInDrahtOk) == cLow;
   byInput = by;
+  BestaetigeEingang(by);
   Verwerfe(1);
   Pop();
   // The stop the host queues now goes out with this step's write.
@@ -298,6 +299,18 @@ bool TMachine::boParseAbfrage() {
     boPollOffen_ = false;
   }
   return true;
+}
+
+// The wire has no checksum: a damaged bit in one reply's input byte reads as
+// a key or switch. Two successive whole poll replies that agree confirm the
+// byte; a reply read before the link got in step again confirms nothing.
+// E.g. "@" "A" "@" "@" (a lone damaged bit) leaves "@" confirmed throughout,
+// "@" "A" "A" confirms "A" with the second "A".
+void TMachine::BestaetigeEingang(uint8_t by) {
+  if (boInputLetzteGueltig_ && by == byInputLetzte_) byInputBestaetigt = by;
+  byInputLetzte_ = by;
+  boInputLetzteGueltig_ = true;
+  ++lwAbfragen_;
 }
 
 // Out of step: bytes go through a window of the probe reply's length; all
@@ -356,6 +369,7 @@ void TMachine::VerliereTritt() {
   boAbgleich_ = true;
   boSondeFaellig_ = true;
   boPollOffen_ = false;
+  boInputLetzteGueltig_ = false;
   sSuchFenster_.clear();
 }
 
@@ -622,14 +636,24 @@ void TMachine::FahrtEnde() {
     aloFahrtJetzt[i] = 0;
   }
   boPosAnders = true;
+  if (byFahrtEndeMask != 0) {
+    // A search may have stopped on one damaged reply: its end procedure reads
+    // the switch or sensor only once a poll read after the end confirmed or
+    // refuted it, about one poll period later.
+    boSollWarten = boEndeBestaetigen_ = true;
+    lwWarteBisTick = services_.clock->GetTickCount();
+    lwAbfragenBeiEnde_ = lwAbfragen_;
+    return;
+  }
   TErgebnis pr = prErgebnis;  // the end procedure may install the next one
   Ausgeklammert(pr);
 }
 
 void TMachine::PruefeWarteEnde() {
   if (!boSollWarten) return;
+  if (boEndeBestaetigen_ && lwAbfragen_ == lwAbfragenBeiEnde_) return;
   if (services_.clock->GetTickCount() - lwWarteBisTick < cWarteSpanne) {
-    boSollWarten = false;
+    boSollWarten = boEndeBestaetigen_ = false;
     TErgebnis pr = prErgebnis;
     Ausgeklammert(pr);
   }
@@ -690,6 +714,7 @@ bool TMachine::boBrecheFahrtAb(TErgebnis prMyErgebnis) {
   if (!boIsConnect) return false;
   if (iFahre == cKeineFahrt) {
     if (!boSollWarten) return false;
+    boEndeBestaetigen_ = false;  // a stop ends a search's wait for its confirming poll at once
     lwWarteBisTick = services_.clock->GetTickCount();
     prErgebnis = std::move(prMyErgebnis);
     return true;

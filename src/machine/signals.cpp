@@ -60,9 +60,19 @@ TLeitung TMachine::iEchoAusgabe(uint16_t wSignal) const {
   return aboLastAusgabe[wSignal] ? cHigh : cLow;
 }
 
+// One damaged bit in one poll reply must not start a job or set a position,
+// so the inputs read the byte two successive replies agreed on, one poll
+// period late. The inputs that stop (the emergency circuit open, pause
+// pressed) also act on the latest reply alone, since stopping on noise is
+// safe; they read released only when both agree, so that a lone reply cannot
+// release them either.
 TLeitung TMachine::iInputPegel(int iSignal) const {
   if (iSignal < 0 || iSignal >= cInZahl || abyFilter[iSignal] == 0) return cNoC;
-  return ((byInput ^ byInverter) & abyFilter[iSignal]) != 0 ? cHigh : cLow;
+  const auto iPegel = [&](uint8_t by) { return ((by ^ byInverter) & abyFilter[iSignal]) != 0 ? cHigh : cLow; };
+  const TLeitung iBestaetigt = iPegel(byInputBestaetigt);
+  if (iSignal != cInDrahtOk && iSignal != cInPause) return iBestaetigt;
+  const TLeitung iStop = iSignal == cInDrahtOk ? cLow : cHigh;
+  return iPegel(byInput) == iStop ? iStop : iBestaetigt;
 }
 
 void TMachine::MotorstromWieCheck() { GebeSignalAus(cOutBereit, host_.boDauerstrom()); }

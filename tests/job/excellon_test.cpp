@@ -23,7 +23,7 @@ class Excellon : public ::testing::Test {
   void SetUp() override {
     SetzeMeldungen(cDeutsch);
     a.maschine.park = {100, 200, 30, 5};
-    a.maschine.input[cInSensor] = cLow;
+    a.maschine.input[cInSensor] = cHigh;  // touched when its search ends
     for (int k = 0; k < 3; ++k) {
       a.maschine.par[k][cEditReferenzSuchTempo] = 2;
       a.maschine.par[k][cEditReferenzFreiStrecke] = 9;

@@ -302,7 +302,7 @@ TEST(GcodeWerkzeug, ToolChangeAsksParksMeasuresAndLifts) {
   TGAufbau a("(T1 D=0.8)\nT1 M6\nG0 X5 Y5\nT2 M6 (drill 1.2 mm)\nG0 X6\nM30");
   a.dialogs.aAntworten = {TModalResult::mrYes, TModalResult::mrYes};
   a.maschine.park = {100, 200, 30, 0};
-  a.maschine.input[cInSensor] = cLow;
+  a.maschine.input[cInSensor] = cHigh;  // touched when its search ends
   const auto aSchritte = a.Lauf(fraesen);
   ASSERT_EQ(a.dialogs.asFragen.size(), 2u);
   EXPECT_NE(a.dialogs.asFragen[0].find("T01  0.8"), std::string::npos) << a.dialogs.asFragen[0];

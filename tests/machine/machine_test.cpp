@@ -190,13 +190,13 @@ TEST_F(MachineTest, PinsBeyondTheBoxCountAsNoPin) {
 
 TEST_F(MachineTest, InputLevelsWithInversion) {
   m.SetzeInput(cInSensor, 4, false);
-  m.byInput = 0x60;
+  m.byInput = m.byInputBestaetigt = 0x60;
   EXPECT_EQ(m.iInputPegel(cInSensor), cHigh);
-  m.byInput = 0x40;
+  m.byInput = m.byInputBestaetigt = 0x40;
   EXPECT_EQ(m.iInputPegel(cInSensor), cLow);
   m.SetzeInput(cInSensor, 4, true);
   EXPECT_EQ(m.iInputPegel(cInSensor), cHigh);
-  m.byInput = 0x60;
+  m.byInput = m.byInputBestaetigt = 0x60;
   EXPECT_EQ(m.iInputPegel(cInSensor), cLow);
   EXPECT_EQ(m.iInputPegel(cInRefX), cNoC);
 }

@@ -224,6 +224,10 @@ TEST_F(ProtocolTest, EndInputActiveInFirstInputStateAfterAcceptStopsTheMove) {
   Schritt("x000100");
   Schritt("u000100");
   Schritt("p");
+  // The search's end waits for a poll read after it, which confirms the switch.
+  EXPECT_EQ(iEnden, 0);
+  EXPECT_EQ(m.iFahrzustand(), cWarten);
+  Schritt("Axffffff");
   EXPECT_EQ(iEnden, 1);  // the move's own end procedure, kept by the stop
 }
 
@@ -411,6 +415,68 @@ TEST_F(ProtocolTest, SecondStopWhileComingToRestWaitsForTheEndReport) {
   EXPECT_EQ(iEnden, 1);
   EXPECT_EQ(m.aloMotorPos, (std::array<int32_t, 4>{500, 200, 0, 0}));
   EXPECT_TRUE(Meldungen().empty());
+}
+
+// The wire has no checksum: what starts something (the start key) reads the
+// input byte two successive poll replies agreed on; what stops (the emergency
+// circuit open) acts on one reply, and reads released only when both agree.
+// Start key on pin 4 (bit 0x20), emergency circuit on pin 1 (bit 0x02, set: closed).
+TEST_F(ProtocolTest, AKeyReadsWhatTwoRepliesAgreeOnAStopInputOneReply) {
+  m.SetzeInput(cInStartPause, 4, false);
+  m.SetzeInput(cInDrahtOk, 1, false);
+  struct TFall {
+    char cByte;
+    TLeitung iStart, iDraht;
+  };
+  const TFall aFaelle[] = {
+      {'B', cLow, cLow},    // the first reply confirms nothing yet (the byte was 0: circuit open)
+      {'B', cLow, cHigh},   // two alike: closed, no key
+      {'b', cLow, cHigh},   // the key's bit in one reply
+      {'B', cLow, cHigh},   // ... was noise: nothing started
+      {'@', cLow, cLow},    // the circuit open in one reply: stops at once
+      {'B', cLow, cHigh},   // ... noise: the confirmed byte never saw it
+      {'b', cLow, cHigh},   // the key pressed
+      {'b', cHigh, cHigh},  // ... and seen again: pressed
+      {'@', cHigh, cLow},   // the circuit opens, the key stays confirmed until two replies agree
+      {'@', cLow, cLow},
+      {'B', cLow, cLow},    // closed in one reply: not yet released
+      {'B', cLow, cHigh},
+  };
+  int k = 0;
+  for (const TFall& f : aFaelle) {
+    Schritt("");  // writes the poll
+    Schritt(std::string(1, f.cByte) + "xffffff");
+    EXPECT_EQ(m.iInputPegel(cInStartPause), f.iStart) << "reply " << k << " '" << f.cByte << "'";
+    EXPECT_EQ(m.iInputPegel(cInDrahtOk), f.iDraht) << "reply " << k << " '" << f.cByte << "'";
+    ++k;
+  }
+  EXPECT_TRUE(Meldungen().empty());
+}
+
+// A search's end waits for a fresh poll reply before its end procedure reads
+// the switch; a Stop ends that wait at once, and so does a lost link.
+TEST_F(ProtocolTest, ASearchEndWaitsForAFreshPollAndAStopCutsTheWait) {
+  m.SetzeInput(cInRefX, 0, false);
+  for (bool boStop : {false, true}) {
+    iEnden = 0;
+    LaufendeFahrt({400, 0, 0, 0}, 5000);
+    m.byFahrtEndeMask = 0x01;
+    m.sSollEmpf.clear();
+    Schritt("p");
+    ASSERT_EQ(m.iFahrzustand(), cWarten) << boStop;
+    Schritt("");
+    Schritt("");
+    EXPECT_EQ(iEnden, 0) << boStop;  // the poll written, its reply not in
+    if (boStop) {
+      EXPECT_TRUE(m.boBrecheFahrtAb(prZaehle));
+      Schritt("");
+    } else {
+      Schritt("Axffffff");
+    }
+    EXPECT_EQ(iEnden, 1) << boStop;
+    EXPECT_EQ(m.iFahrzustand(), cKeineFahrt) << boStop;
+    Schritt("@xffffff");
+  }
 }
 
 }  // namespace
