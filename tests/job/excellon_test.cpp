@@ -62,6 +62,21 @@ TEST_F(Excellon, YesAtBothPromptsParksMeasuresAndParksAtTheEnd) {
   EXPECT_EQ(a.maschine.aKoord[0], (std::pair<int, double>{2, 0.0}));
 }
 
+// The sensor never responds: its search goes its whole 250 mm, and the bottom
+// is not taken as the touch. No coordinate is set and the job ends there
+// (job control tells the operator), rather than drilling on unmeasured.
+TEST_F(Excellon, ASensorNeverTouchedEndsTheJobWithNothingMeasured) {
+  a.maschine.input[cInSensor] = cLow;
+  Antworten({TModalResult::mrYes, TModalResult::mrYes});
+  const auto aIst = a.Lauf(fraesen);
+  const std::vector<TSchritt> aWechsel = {
+      S(cSchnell, 38.1, 50.8, 30), S(cSchnell, 100, 200, 30), S(cReferenzSuch, 0, 0, 40),
+      S(cReferenzFrei, 0, 0, -9),  S(cSchnell, 50, 60, 61),   S(cSensorSuch, 0, 0, -250)};
+  EXPECT_EQ(aIst, Folge({caLoch1, caLoch2, aWechsel, {S(cfertig)}})) << sSchritte(aIst);
+  EXPECT_TRUE(a.prog.boSensorNichtGefunden);
+  EXPECT_TRUE(a.maschine.aKoord.empty());
+}
+
 TEST_F(Excellon, NoAtTheFirstPromptSkipsLaterToolChanges) {
   Antworten({TModalResult::mrNo});
   const auto aIst = a.Lauf(fraesen);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "machine/messages.h"
 
@@ -38,10 +39,10 @@ class Gestoert : public Werkbank {
   TMachine& M() { return *form->MyMachine; }
   TFraesprogramm& P() { return *form->MyProgramm; }
   bool boFertig() { return boIdle() && P().iJetztArt == fraesen && form->ButtonR.Enabled(); }
-  // Damages the next input byte once the condition holds (a search under way).
+  // Damages the next input byte once the condition holds (a search under way,
+  // a few millimetres before its switch).
   void StoereWenn(const std::function<bool()>& boWann, uint8_t byMaske) {
     ASSERT_TRUE(boLaufBis(boWann, 400000));
-    Lauf(550);  // well into the move
     luVorher_ = box->luGestoert();
     box->SetzeStoerung(EinBitFalsch(byMaske));
   }
@@ -107,8 +108,13 @@ TEST_P(EinBitFalschBeimReferenzieren, TheZeroIsACleanRunsOne) {
   ASSERT_FALSE(M().boPositionUnbekannt);
   dialogs.aMessages.clear();
   form->ButtonReferenz.Click();
-  StoereWenn([&] { return P().iJetztArt == Referenz && P().loAktuellerIndex == 2 * a + 1 && M().iFahre == cVolleFahrt; },
-             static_cast<uint8_t>(1u << a));
+  const int64_t loSchalter = box->Werte().aloSchalterPos[a];
+  StoereWenn(
+      [&] {
+        return P().iJetztArt == Referenz && P().loAktuellerIndex == 2 * a + 1 && M().iFahre == cVolleFahrt &&
+               box->loPosition(a) >= loSchalter - 4 * 50;
+      },
+      static_cast<uint8_t>(1u << a));
   ASSERT_TRUE(boLaufBis([&] { return boFertig() && P().loAktuellerIndex == 0; }, 400000));
   EXPECT_EQ(luGestoertSeither(), 1u);
   ErwarteNahe(NullImKasten(), aloSauber);
@@ -123,13 +129,16 @@ INSTANTIATE_TEST_SUITE_P(Achsen, EinBitFalschBeimReferenzieren, ::testing::Value
 // to it, the Z switch's bit while Z goes up to its switch. The touch is the
 // sensor's, so the work zero moves by nothing; and X and Y move to the sensor
 // with Z at the top, as in a clean run.
+// The bench's sensor touches at Z -20 mm (box steps -1000), the Z switch at +2 mm (100).
 struct TMessFall {
   const char* sName;
   uint8_t byStep;  // byStepInZeile while the search runs (its step + 1)
   uint8_t byMaske;
+  int64_t loVon, loBis;  // the box's Z in steps where the damage comes
 };
-const TMessFall aMessFaelle[] = {
-    {"SensorWhileGoingDown", 7, 0x08}, {"ZSwitchBeforeMovingToTheSensor", 4, 0x04}, {"ZSwitchAfterTheTouch", 8, 0x04}};
+const TMessFall aMessFaelle[] = {{"SensorWhileGoingDown", 7, 0x08, -1000 + 50, -1000 + 250},
+                                 {"ZSwitchBeforeMovingToTheSensor", 4, 0x04, 10, 90},
+                                 {"ZSwitchAfterTheTouch", 8, 0x04, -200, 50}};
 
 class EinBitFalschBeimMessen : public Gestoert, public ::testing::WithParamInterface<TMessFall> {
  protected:
@@ -167,7 +176,9 @@ TEST_P(EinBitFalschBeimMessen, TheTouchIsTheSensorsAndZIsAtTheTop) {
   StoereWenn(
       [&] {
         Beobachte();
-        return P().iJetztArt == WLaenge && P().byStepInZeile == f.byStep && M().iFahre == cVolleFahrt;
+        const int64_t loZ = box->loPosition(2);
+        return P().iJetztArt == WLaenge && P().byStepInZeile == f.byStep && M().iFahre == cVolleFahrt &&
+               loZ >= f.loVon && loZ <= f.loBis;
       },
       f.byMaske);
   const std::array<int64_t, 2> aloZ = Messe();
@@ -241,6 +252,7 @@ TEST_F(Gestoert, TheStartKeyPressedStartsTheJobAPollLater) {
   box->SetzeSignal(cBoxInStartPause, false);
   EXPECT_LE(luVerzug, 4u * ciTimerIntervall * 1000u);
   RecordProperty("StartDelayMicros", std::to_string(luVerzug));
+  std::printf("start key to chain: %llu us\n", static_cast<unsigned long long>(luVerzug));
   EXPECT_TRUE(boLaufBis([&] { return !link->Fahrbefehle(iMarke).empty(); }, 5000));
 }
 
