@@ -383,8 +383,13 @@ std::string FuzzJob(const uint8_t* pDaten, size_t iLaenge) {
   return {};
 }
 
+// Bit 0 of the first byte chooses: the bytes after a "G21" line, so that the
+// text is a G-code job whatever it holds and the reader's paths run deep; or
+// the bytes as they come, whose first lines decide what the text is.
 std::string FuzzGcode(const uint8_t* pDaten, size_t iLaenge) {
-  const std::string sText = "G21\n" + std::string(reinterpret_cast<const char*>(pDaten), iLaenge);
+  const bool boRoh = iLaenge > 0 && (pDaten[0] & 1) == 0;
+  const std::string sText =
+      (boRoh ? std::string() : std::string("G21\n")) + std::string(reinterpret_cast<const char*>(pDaten), iLaenge);
   const std::vector<std::string> asZeilen = Zeilen(sText);
   TGcodeGrenzen g;
   g.areWeg = {400, 300, 100};
@@ -410,6 +415,10 @@ std::string FuzzGcode(const uint8_t* pDaten, size_t iLaenge) {
       if (areMax[a] - areMin[a] > g.areWeg[a] + 1e-6) return "step beyond the travel";
     }
   }
+  // A plotter or drill text is the job target's ground: the interpreter would run it as one.
+  if (boRoh && !boIstGcode([&](int32_t n) { return std::string_view(asZeilen[n]); },
+                           static_cast<int32_t>(asZeilen.size())))
+    return {};
   // The same text through the interpreter (its machine has no park position,
   // so G28 is refused there): preview and run end.
   TFuzzJobHost host;

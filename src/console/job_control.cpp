@@ -94,6 +94,7 @@ void TForm1::ReferenzEnde() {
   const int iAchse = MyProgramm->iReferenzNichtGefunden;
   if (iAchse < 0) {
     MyMachine->boPositionUnbekannt = false;
+    MyMachine->Referenziert();
     return;
   }
   const std::string sText = Message46 + std::string(1, "XYZ"[iAchse]) + Message46a;
@@ -163,6 +164,10 @@ void TForm1::ButtonStartClick(TObject* Sender) { StarteJob(Sender, -1); }
 // From a line (loAbZeile >= 0) the job starts afresh with its lead-in there.
 void TForm1::StarteJob(TObject* Sender, int32_t loAbZeile) {
   if (boKetteLaeuft_ || MyMachine->iFahrzustand() != cKeineFahrt) return;
+  // A G-code job is checked against the zero and the homing as they are now
+  // (both may have changed since it was loaded); a paused one goes on as it is.
+  if (MyProgramm->boIstGcodeJob() && (MyProgramm->boUnberuehrt() || loAbZeile >= 0))
+    MyProgramm->ResetProgramm(fraesen);
   if (!boGcodeLesbar() || !boNotAusFrei() || !boFahrtErlaubt()) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVmax), cXYZ)) return;
   if (!MyMachine->boTesteParameter(Tempo(cEditVarbeit), cXZ)) return;

@@ -77,7 +77,8 @@ std::string sGrundText(const TGFehlerMeldung& f) {
     case TGGrund::wort: return Message88 + f.sWort;
     case TGGrund::benannt: return Message92;
     case TGGrund::radius: return Message89;
-    case TGGrund::weg: return Message90;
+    case TGGrund::weg: return sMitWerten(Message251, {f.sWort});
+    case TGGrund::wegAbNull: return sMitWerten(Message250, {f.sWort});
     case TGGrund::ebene: return Message91;
     case TGGrund::park: return Message93;
     case TGGrund::koordinaten: return Message94;
@@ -168,12 +169,15 @@ TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job)
 }
 
 bool TGLeser::boImWeg(int a, double v) {
+  if (!(g_.areWeg[a] > 0)) return true;
+  // Homed: the travel's place from the stored zero is known.
+  if (g_.byWegAb & (1 << a)) return v >= g_.areWegAb[a] - creEps && v <= g_.areWegAb[a] + g_.areWeg[a] + creEps;
   // Plain comparisons: every value here is finite, and fmin is a library call.
   if (v < areMin_[a]) areMin_[a] = v;
   if (v > areMax_[a]) areMax_[a] = v;
   // The zero lies within the travel, so a job that spans more than the travel
   // (the zero included) cannot fit wherever the zero is.
-  return !(g_.areWeg[a] > 0) || areMax_[a] - areMin_[a] <= g_.areWeg[a] + creEps;
+  return areMax_[a] - areMin_[a] <= g_.areWeg[a] + creEps;
 }
 
 bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
@@ -181,7 +185,7 @@ bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchs
   const double av[3] = {x, y, z};
   for (int a = 0; a < 3; ++a) {
     if ((byAchsen & (1 << a)) && !boImWeg(a, av[a])) {
-      f = {TGGrund::weg, ""};
+      f = {(g_.byWegAb & (1 << a)) ? TGGrund::wegAbNull : TGGrund::weg, std::string(1, "XYZ"[a])};
       return false;
     }
   }

@@ -23,6 +23,11 @@ bool boIstGcode(const TZeilenQuelle& Zeile, int32_t iZeilen);
 // What the reader needs to know of the machine.
 struct TGcodeGrenzen {
   std::array<double, 3> areWeg{};  // X, Y, Z travel, mm; 0: not checked
+  // Where each axis's travel begins in the job's coordinates (those of the
+  // stored zero), for the axes whose bit (cbyGX...) is set: the machine has
+  // been homed. Without it only the job's extent is held against the travel.
+  std::array<double, 3> areWegAb{};
+  uint8_t byWegAb = 0;
   double reFraesMax = 0;           // milling speed X/Y, mm/s (a higher F is clamped; noted once)
   double reSicherHoehe = 0;        // the safety height, where every job starts, mm
   bool boParkGesetzt = false;      // G28 goes to the park position only when one is stored

@@ -8,7 +8,7 @@
 
 // Why a line is refused; each has its message text.
 enum class TGGrund : uint8_t {
-  unlesbar, zahl, wort, benannt, radius, weg, ebene, park, koordinaten, unbekannt
+  unlesbar, zahl, wort, benannt, radius, weg, wegAbNull, ebene, park, koordinaten, unbekannt
 };
 
 struct TGFehlerMeldung {

@@ -92,7 +92,10 @@ void TFraesprogramm::LadeGcode() {
   iGWerkzeug_ = -1;
   if (!boIstGcode_) return;
   TGcodeGrenzen g;
-  for (int a = 0; a < 3; ++a) g.areWeg[a] = maschine_.reParameter(a, cEditAchse);
+  for (int a = 0; a < 3; ++a) {
+    g.areWeg[a] = maschine_.reParameter(a, cEditAchse);
+    if (maschine_.boWegAnfang(a, g.areWegAb[a])) g.byWegAb |= static_cast<uint8_t>(1 << a);
+  }
   g.reFraesMax = maschine_.reParameter(0, cEditVarbeit);
   g.reSicherHoehe = maschine_.reParameter(0, cEditHoeheTiefe);
   const TPunkt park = maschine_.rParkPos();
@@ -105,7 +108,8 @@ void TFraesprogramm::LadeGcode() {
   } else {
     for (int32_t n = 0; n < iZeilen; ++n) k.Dazu(zeile(n));
   }
-  for (double re : {g.areWeg[0], g.areWeg[1], g.areWeg[2], g.reFraesMax, g.reSicherHoehe,
+  for (double re : {g.areWeg[0], g.areWeg[1], g.areWeg[2], g.areWegAb[0], g.areWegAb[1], g.areWegAb[2],
+                    static_cast<double>(g.byWegAb), g.reFraesMax, g.reSicherHoehe,
                     g.boParkGesetzt ? 1.0 : 0.0, g.boWarten ? 1.0 : 0.0})
     k.Dazu(re);
   // The refusal and the notes are in the language of the messages.

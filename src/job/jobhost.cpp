@@ -11,4 +11,5 @@ TPunkt TJobMaschine::rParkPos() const { return machine_.areParkPos; }
 double TJobMaschine::reSensorPosOffs(int iAchse) const { return machine_.areSensorPosOffs[iAchse]; }
 void TJobMaschine::SetzeSensorPosOffs(int iAchse, double reWert) { machine_.areSensorPosOffs[iAchse] = reWert; }
 void TJobMaschine::SetzeKoord(int iKoord, double reNeu) { machine_.SetzeKoord(iKoord, reNeu); }
+bool TJobMaschine::boWegAnfang(int iKoord, double& reAb) const { return machine_.boWegAnfang(iKoord, reAb); }
 double TJobMaschine::reReferenzPos(int iKoord) const { return machine_.reReferenzPos(iKoord); }

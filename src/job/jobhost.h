@@ -52,6 +52,8 @@ class IJobMaschine {
   virtual void SetzeSensorPosOffs(int iAchse, double reWert) = 0;
   virtual void SetzeKoord(int iKoord, double reNeu) = 0;
   virtual double reReferenzPos(int iKoord) const = 0;
+  // Where axis iKoord's travel begins in today's coordinates; false: not known.
+  virtual bool boWegAnfang(int /*iKoord*/, double& /*reAb*/) const { return false; }
 };
 
 // The real machine object behind IJobMaschine.
@@ -68,6 +70,7 @@ class TJobMaschine : public IJobMaschine {
   void SetzeSensorPosOffs(int iAchse, double reWert) override;
   void SetzeKoord(int iKoord, double reNeu) override;
   double reReferenzPos(int iKoord) const override;
+  bool boWegAnfang(int iKoord, double& reAb) const override;
 
  private:
   TMachine& machine_;

@@ -110,6 +110,7 @@ TPunkt TMachine::rPosition() {
 void TMachine::SetzeKoord(int iKoord, double reNeu) {
   if (iKoord < 0 || iKoord >= cMotorZahl) return;
   const double reDelta = reNeu - rPosition()[iKoord];
+  areReferenzVersatz[iKoord] += reDelta;
   areParkPos[iKoord] += reDelta;
   if (iKoord != 2) areSensorPosOffs[iKoord] += reDelta;
   const int64_t loNeu =
@@ -117,6 +118,24 @@ void TMachine::SetzeKoord(int iKoord, double reNeu) {
                                                             areMotorParameter[iKoord][cEditMicroSr] *
                                                             areMotorParameter[iKoord][cEditSrProUm]);
   aloMotorPos[iKoord] = loRundeBegrenzt(static_cast<double>(loNeu));
+}
+
+void TMachine::Referenziert() {
+  areReferenzVersatz = {};
+  boWegBekannt = true;
+}
+
+// The switch lies the backing-off distance beyond the travel's end on its
+// side. Travel 200, free 2, zero corner front left: the switch at the left is
+// at -2, the travel 0..200; at the right at 202, the travel again 0..200.
+bool TMachine::boWegAnfang(int iKoord, double& reAb) const {
+  if (!boWegBekannt || boPositionUnbekannt || iKoord < 0 || iKoord > 2) return false;
+  const double reWeg = areMotorParameter[iKoord][cEditAchse];
+  if (!(reWeg > 0)) return false;
+  const double reFrei = areMotorParameter[iKoord][cEditReferenzFreiStrecke];
+  const double reRef = reReferenzPos(iKoord);
+  reAb = (aboReferenzGrosseZahl[iKoord] ? reRef - reFrei - reWeg : reRef + reFrei) + areReferenzVersatz[iKoord];
+  return true;
 }
 
 double TMachine::reReferenzPos(int iKoord) const {
@@ -152,6 +171,7 @@ bool TMachine::boQueueBefehl(const std::string& sBefehl, const std::string& sTag
 void TMachine::PositionVerloren(const std::string& sWarnung) {
   if (boPositionUnbekannt) return;
   boPositionUnbekannt = true;
+  boWegBekannt = false;
   boPosAnders = true;
   if (services_.dialogs) services_.dialogs->MessageDlg(sWarnung, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
 }

@@ -65,6 +65,12 @@ class TMachine {
   // search that found no switch). Set with one warning by PositionVerloren,
   // cleared only by a completed reference run; a job or a go-to asks first.
   bool boPositionUnbekannt = false;
+  // Today's coordinates minus those the last complete reference run set, per
+  // axis: every SetzeKoord ("Nullpunkt speichern", the tool measuring) moves
+  // it. Only after such a run in this session (boWegBekannt) is it known where
+  // each axis's travel lies; a lost position forgets it.
+  TPunkt areReferenzVersatz{};
+  bool boWegBekannt = false;
   // The last open of the port was refused for lack of permission; the group
   // that owns the device, told once per run.
   bool boKeinZugriff = false;
@@ -112,6 +118,11 @@ class TMachine {
   // machine.cpp
   double reReferenzPos(int iKoord) const;
   void SetzeKoord(int iKoord, double reNeu);
+  // A reference run has set every axis from its switch.
+  void Referenziert();
+  // Where the travel of axis iKoord (X, Y, Z) begins in today's coordinates;
+  // false when that is not known (not homed, the position lost, no travel set).
+  bool boWegAnfang(int iKoord, double& reAb) const;
   // paramtest.cpp
   bool boTesteParameter(TTemposet seTempo, TRichtungSet seRichtung);
   // moves.cpp

@@ -199,8 +199,6 @@ const TMeldung atMeldungen[] = {
     {&Message88, "Nicht unterstütztes Wort: ", "Unsupported word: "},
     {&Message89, "Der Bogenradius passt nicht zum Endpunkt (mehr als 0,01 mm). Nichts wurde gestartet.",
      "The arc radius does not match its end point (more than 0.01 mm). Nothing was started."},
-    {&Message90, "Die Bewegung geht über den Verfahrweg der Maschine hinaus. Nichts wurde gestartet.",
-     "The move goes beyond the machine's travel. Nothing was started."},
     {&Message91, "Nur die XY-Ebene (G17) wird unterstützt. Nichts wurde gestartet.",
      "Only the XY plane (G17) is supported. Nothing was started."},
     {&Message92,
@@ -228,6 +226,16 @@ const TMeldung atMeldungen[] = {
     {&Message161, "; die Box kann keine Drehzahl einstellen: bitte an der Spindel einstellen.",
      "; the box cannot set a speed: set it at the spindle."},
     {&Message162, "Spindeldrehzahl laut Job: S ", "Spindle speed of the job: S "},
+    // A G-code move beyond the travel: {1} the axis.
+    {&Message250,
+     "Die Bewegung in {1} geht vom gespeicherten Nullpunkt aus über den Verfahrweg der Maschine hinaus. Nichts wurde "
+     "gestartet.",
+     "The move in {1} goes beyond the machine's travel from the stored zero point. Nothing was started."},
+    {&Message251,
+     "Die Bewegung in {1} ist weiter als der Verfahrweg der Maschine. Nichts wurde gestartet. (Nicht referenziert: "
+     "nur die Ausdehnung des Jobs wurde geprüft.)",
+     "The move in {1} spans more than the machine's travel. Nothing was started. (Not homed: only the job's extent "
+     "was checked.)"},
     {&Message55, "Die Box hat den Fahrbefehl auch nach Wiederholung nicht ausgeführt. Die Fahrt wurde abgebrochen.",
      "The box did not run the move, not even when it was sent again. The move was given up."},
     // A move the box cannot run: the job's line or the move, then the reason.
@@ -349,7 +357,6 @@ std::string Message86;
 std::string Message87;
 std::string Message88;
 std::string Message89;
-std::string Message90;
 std::string Message91;
 std::string Message92;
 std::string Message93;
@@ -362,6 +369,8 @@ std::string Message99;
 std::string Message160;
 std::string Message161;
 std::string Message162;
+std::string Message250;
+std::string Message251;
 std::string Message55;
 std::string Message150;
 std::string Message151;

@@ -102,7 +102,6 @@ extern std::string Message86;
 extern std::string Message87;
 extern std::string Message88;
 extern std::string Message89;
-extern std::string Message90;
 extern std::string Message91;
 extern std::string Message92;
 extern std::string Message93;
@@ -115,6 +114,8 @@ extern std::string Message99;
 extern std::string Message160;  // G-code: the job asks for a spindle speed (before the S value)
 extern std::string Message161;  // ... which the box cannot set (after it)
 extern std::string Message162;  // main tab: the spindle speed the job asks for (before the S value)
+extern std::string Message250;  // G-code: a move beyond the travel from the stored zero, {1} the axis
+extern std::string Message251;  // G-code: a job wider than the travel (not homed), {1} the axis
 extern std::string Message55;  // the box never ran a move, also when sent again
 extern std::string Message150;  // a refused move in a job: {1} the line, {2} the reason
 extern std::string Message151;  // a refused move outside a job: {1} the reason

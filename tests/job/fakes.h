@@ -68,6 +68,13 @@ class TFakeMaschine : public IJobMaschine {
   void SetzeSensorPosOffs(int a, double re) override { offs[a] = re; }
   void SetzeKoord(int a, double re) override;
   double reReferenzPos(int a) const override { return refPos[a]; }
+  // Where the travel begins, for the axes whose bit is set (homed).
+  TPunkt wegAb{};
+  uint8_t byWegAb = 0;
+  bool boWegAnfang(int a, double& re) const override {
+    re = wegAb[a];
+    return (byWegAb >> a) & 1;
+  }
 };
 
 class TFakeDialogs : public IDialogs {

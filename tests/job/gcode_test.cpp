@@ -163,10 +163,6 @@ TEST(GcodeFehler, BadFilesAreRefusedNamingTheLine) {
       {"T1 M6\nT200 M6", 2, &Message87},
       {"M6", 1, &Message95},
       {"G0 X1\nM48", 2, &Message88, "M48"},
-      {"G0 X0 Y0\nG0 X150", 2, &Message90, "", [](TFakeMaschine& m) { m.par[0][cEditAchse] = 100; }},
-      {"G0 X-60 Y0\nG0 X50", 2, &Message90, "", [](TFakeMaschine& m) { m.par[0][cEditAchse] = 100; }},
-      {"G0 X0 Y0\nG0 Z-60", 2, &Message90, "", [](TFakeMaschine& m) { m.par[2][cEditAchse] = 50; }},
-      {"G0 X90 Y50\nG2 X90 Y50 I-70", 2, &Message90, "", [](TFakeMaschine& m) { m.par[0][cEditAchse] = 120; }},
       {"G0 X0 Y0\nG81 X1 Y1 R-2 Z1", 2, &Message86},
       {"G0 X0 Y0\nG83 X1 Y1 R1 Z-1", 2, &Message86},
   };
@@ -178,6 +174,57 @@ TEST(GcodeFehler, BadFilesAreRefusedNamingTheLine) {
     EXPECT_EQ(a.prog.sGcodeFehler(), sErwartet) << f.sText;
     ASSERT_EQ(aSchritte.size(), 1u) << f.sText;
     EXPECT_EQ(aSchritte[0].iArt, cfertig) << f.sText;
+  }
+}
+
+// The travel. Homed, it lies from the stored zero where the machine says: here
+// X 0..200 of the machine at -30..170 from the zero, Y 0..100 at -20..80, Z
+// 60 mm at -45..15. Inside and just at each end is taken; a hundredth beyond
+// either end is refused naming the line and the axis, also by an arc's bulge or
+// a cycle's bottom. Not homed (or for an axis not homed), only the job's
+// extent, the zero included, is held against the travel, and the message says so.
+TEST(GcodeWeg, FromTheStoredZeroWhenHomedElseTheJobsExtent) {
+  struct TFall {
+    const char* sText;
+    uint8_t byWegAb;    // the axes homed
+    int iZeile;         // the line refused, 1-based; 0: taken
+    const char* sAchse;
+  };
+  const TFall aFaelle[] = {
+      {"G0 X0 Y0\nG0 X170 Y80\nG0 X-30 Y-20", cbyGXYZ, 0, ""},
+      {"G0 X0 Y0\nG1 Z-45 F60\nG0 Z15", cbyGXYZ, 0, ""},
+      {"G0 X0 Y0\nG0 X170.01", cbyGXYZ, 2, "X"},
+      {"G0 X0 Y0\nG0 X-30.01", cbyGXYZ, 2, "X"},
+      {"G0 X0 Y0\nG0 Y80.01", cbyGXYZ, 2, "Y"},
+      {"G0 X0 Y0\nG0 Y-20.01", cbyGXYZ, 2, "Y"},
+      {"G0 X0 Y0\nG1 Z-45.01 F60", cbyGXYZ, 2, "Z"},
+      {"G0 X0 Y0 Z15.01", cbyGXYZ, 1, "Z"},
+      {"G0 X0 Y0\nG0 X10\nG0 X171", cbyGXYZ, 3, "X"},
+      {"G0 X150 Y40\nG2 X150 Y40 I10.5 J0", cbyGXYZ, 2, "X"},
+      {"G0 X10 Y10\nG81 X10 Y10 R1 Z-46", cbyGXYZ, 2, "Z"},
+      // Beyond the travel from the zero, but narrower than it: taken only unhomed.
+      {"G0 X-150 Y0\nG0 X40", 0, 0, ""},
+      {"G0 X-150 Y0\nG0 X40", cbyGXYZ, 1, "X"},
+      {"G0 X0 Y0\nG0 X200.01", 0, 2, "X"},
+      {"G0 X0 Y0\nG0 X-60\nG0 X140.01", 0, 3, "X"},
+      {"G0 X0 Y-50\nG0 Y50.01", cbyGX, 2, "Y"},
+      {"G0 X0 Y0\nG0 Z-50.01", 0, 2, "Z"},  // with the safety height 10 above the zero
+      {"G0 X90 Y50\nG2 X90 Y50 I-110.01", 0, 2, "Y"},
+  };
+  for (const TFall& f : aFaelle) {
+    TGAufbau a(f.sText);
+    a.maschine.par[0][cEditAchse] = 200;
+    a.maschine.par[1][cEditAchse] = 100;
+    a.maschine.par[2][cEditAchse] = 60;
+    a.maschine.wegAb = {-30, -20, -45, 0};
+    a.maschine.byWegAb = f.byWegAb;
+    a.prog.ResetProgramm(fraesen);
+    std::string sErwartet;
+    if (f.iZeile > 0) {
+      const bool boAbNull = f.byWegAb & (1 << (f.sAchse[0] - 'X'));
+      sErwartet = Message85 + std::to_string(f.iZeile) + ": " + sMitWerten(boAbNull ? Message250 : Message251, {f.sAchse});
+    }
+    EXPECT_EQ(a.prog.sGcodeFehler(), sErwartet) << f.sText << " homed " << int(f.byWegAb);
   }
 }
 
@@ -263,33 +310,40 @@ TEST(GcodeVorschub, AFeedAboveTheMillingSpeedIsNotedOnceWithItsLine) {
 }
 
 // Relays: M3/M5 and M7/M9 are wishes switched before the next motion, spindle
-// first; the end switches both off.
+// first; the end switches both off. M4 (the other turning sense) is the spindle
+// relay as M3 is, M7 (mist) the coolant relay as M8 is: the box has one of each.
 TEST(GcodeRelais, SpindleAndCoolantFollowTheWords) {
-  TGAufbau a("G0 X1\nM3 M8\nG4 P1\nG1 X2\nM5 M9\nG0 X3");
-  a.maschine.echo[cOutSpindel] = cLow;
-  a.maschine.echo[cOutKuehlung] = cLow;
-  std::vector<TBewegart> aArt;
-  for (const auto& s : a.Lauf(fraesen)) aArt.push_back(s.iArt);
-  EXPECT_EQ(aArt, (std::vector<TBewegart>{cSchnell, cSchnell, cSpindelToggle, cKuehlToggle, cWarte, cFraes,
-                                           cSpindelToggle, cKuehlToggle, cSchnell, cfertig}));
-}
-
-// M0: relays off, then the prompt; Yes goes on, No ends the job. The
-// emulation and the preview never stop.
-TEST(GcodeHalt, ProgramStopAsksToContinue) {
-  for (TModalResult iAntwort : {TModalResult::mrYes, TModalResult::mrNo}) {
-    TGAufbau a("M3\nG0 X1\nM0\nG0 X2");
+  for (const std::string sAn : {"M3 M8", "M4 M7", "M4\nM7"}) {
+    TGAufbau a("G0 X1\n" + sAn + "\nG4 P1\nG1 X2\nM5 M9\nG0 X3");
     a.maschine.echo[cOutSpindel] = cLow;
-    a.dialogs.aAntworten = {iAntwort};
+    a.maschine.echo[cOutKuehlung] = cLow;
     std::vector<TBewegart> aArt;
     for (const auto& s : a.Lauf(fraesen)) aArt.push_back(s.iArt);
-    ASSERT_EQ(a.dialogs.asFragen.size(), 1u);
-    EXPECT_EQ(a.dialogs.asFragen[0], Message97);
-    if (iAntwort == TModalResult::mrYes)
-      EXPECT_EQ(aArt, (std::vector<TBewegart>{cSchnell, cSpindelToggle, cSchnell, cSpindelToggle, cSpindelToggle,
-                                               cSchnell, cSpindelToggle, cfertig}));
-    else
-      EXPECT_EQ(aArt, (std::vector<TBewegart>{cSchnell, cSpindelToggle, cSchnell, cSpindelToggle, cfertig}));
+    EXPECT_EQ(aArt, (std::vector<TBewegart>{cSchnell, cSchnell, cSpindelToggle, cKuehlToggle, cWarte, cFraes,
+                                             cSpindelToggle, cKuehlToggle, cSchnell, cfertig}))
+        << sAn;
+  }
+}
+
+// M0 and M1 (the optional stop, always taken): relays off, then the prompt;
+// Yes goes on, No ends the job. The emulation and the preview never stop.
+TEST(GcodeHalt, ProgramStopAsksToContinue) {
+  for (const std::string sHalt : {"M0", "M1", "M01"}) {
+    for (TModalResult iAntwort : {TModalResult::mrYes, TModalResult::mrNo}) {
+      TGAufbau a("M3\nG0 X1\n" + sHalt + "\nG0 X2");
+      a.maschine.echo[cOutSpindel] = cLow;
+      a.dialogs.aAntworten = {iAntwort};
+      std::vector<TBewegart> aArt;
+      for (const auto& s : a.Lauf(fraesen)) aArt.push_back(s.iArt);
+      ASSERT_EQ(a.dialogs.asFragen.size(), 1u) << sHalt;
+      EXPECT_EQ(a.dialogs.asFragen[0], Message97);
+      if (iAntwort == TModalResult::mrYes)
+        EXPECT_EQ(aArt, (std::vector<TBewegart>{cSchnell, cSpindelToggle, cSchnell, cSpindelToggle, cSpindelToggle,
+                                                 cSchnell, cSpindelToggle, cfertig}))
+            << sHalt;
+      else
+        EXPECT_EQ(aArt, (std::vector<TBewegart>{cSchnell, cSpindelToggle, cSchnell, cSpindelToggle, cfertig})) << sHalt;
+    }
   }
   TGAufbau e("G0 X1\nM0\nG0 X2");
   EXPECT_EQ(e.Lauf(emulieren).size(), 4u);

@@ -2,8 +2,11 @@
 // redefining a coordinate, the reference switch coordinate, the queues, signals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "link_fakes.h"
 #include "machine/machine.h"
+#include "machine/messages.h"
 
 namespace {
 
@@ -105,6 +108,47 @@ TEST_F(MachineTest, ReferenzPosTable) {
     m.aboReferenzGrosseZahl[f.iKoord] = f.boGross;
     EXPECT_DOUBLE_EQ(m.reReferenzPos(f.iKoord), f.reErwartet) << f.iKoord << " " << f.iEcke << " " << f.boGross;
   }
+}
+
+// Where the travel begins once homed: at the switch the axis reads its reference
+// coordinate and the travel ends the backing-off distance short of it, on the
+// switch's side; every coordinate set since moves it; not homed, or the
+// position lost, it is not known.
+TEST_F(MachineTest, TravelStartFollowsTheHomingAndEveryZero) {
+  for (auto& a : m.areMotorParameter) {
+    a[cEditAchse] = 300;
+    a[cEditReferenzFreiStrecke] = 2;
+  }
+  struct TFall {
+    int iKoord, iEcke;
+    bool boGross;
+    double reAb;
+  };
+  const TFall aFaelle[] = {{0, 0, false, 0}, {0, 0, true, 0},    {0, 1, false, -300}, {0, 1, true, -300},
+                           {0, 4, true, -150}, {1, 2, false, -300}, {1, 0, true, 0},   {2, 0, true, -300},
+                           {2, 0, false, 0}};
+  double re = 0;
+  EXPECT_FALSE(m.boWegAnfang(0, re));  // never homed
+  for (const TFall& f : aFaelle) {
+    host.iEcke = f.iEcke;
+    m.aboReferenzGrosseZahl[f.iKoord] = f.boGross;
+    m.SetzeKoord(f.iKoord, 7);  // somewhere before the run
+    m.SetzeKoord(f.iKoord, m.reReferenzPos(f.iKoord));
+    m.Referenziert();
+    ASSERT_TRUE(m.boWegAnfang(f.iKoord, re));
+    EXPECT_NEAR(re, f.reAb, 1e-9) << f.iKoord << " " << f.iEcke << " " << f.boGross;
+    // The axis driven 40 mm into the travel and the zero stored there: the
+    // travel begins 40 mm before the zero.
+    const double reVor = m.rPosition()[f.iKoord];
+    m.aloMotorPos[f.iKoord] += 1000;
+    const double reMmJeSchritt = (m.rPosition()[f.iKoord] - reVor) / 1000;
+    m.aloMotorPos[f.iKoord] += static_cast<int32_t>(std::lround((f.reAb + 40 - m.rPosition()[f.iKoord]) / reMmJeSchritt));
+    m.SetzeKoord(f.iKoord, 0);
+    ASSERT_TRUE(m.boWegAnfang(f.iKoord, re));
+    EXPECT_NEAR(re, -40, 1e-6) << f.iKoord << " " << f.iEcke << " " << f.boGross;
+  }
+  m.PositionVerloren(Message37);
+  EXPECT_FALSE(m.boWegAnfang(0, re));
 }
 
 // Before any box answers, the operator switches relays again and again: the

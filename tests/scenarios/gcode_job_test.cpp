@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "boxsim/box_placement.h"
+#include "machine/messages.h"
 
 namespace {
 
@@ -209,3 +213,78 @@ INSTANTIATE_TEST_SUITE_P(
         TPauseFall{"Arc", 8, [](const TPunkt& p) { return p[0] > 73 && p[1] > 16; }, 70, 10, 70, 90, 20, -0.5},
         TPauseFall{"Cycle", 10, [](const TPunkt& p) { return p[2] < -0.3; }, 100, 10, 100, 100, 10, -1}),
     [](const auto& info) { return std::string(info.param.sName); });
+
+namespace {
+std::string sZahl(double re) {
+  char ac[32];
+  std::snprintf(ac, sizeof ac, "%.3f", re);
+  return ac;
+}
+}  // namespace
+
+// Homed, a job's moves are held against the travel from the stored zero: one
+// that leaves it is refused on loading, naming its line and axis, and at Start
+// when the zero was moved after loading (nothing moves). With the position
+// lost, only the job's width is checked, and the message says so.
+TEST_F(GcodeJob, TravelFromTheStoredZeroRefusesAtLoadAndAtStart) {
+  StarteVerbunden();
+  std::string sOhne;
+  ASSERT_TRUE(boPlatziereNachConfig((dir / "config.cfg").string(), box->Werte(), sOhne));
+  form->ButtonReferenz.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->MyProgramm->iJetztArt == fraesen && !form->boKetteLaeuft(); },
+                        120000));
+  ASSERT_FALSE(form->MyMachine->boPositionUnbekannt);
+  // The zero on the work, 16 mm under where the tool stands (so under the Z top
+  // by more than the safety height, where the job goes first), and further
+  // right; gives the X it was set at, in the coordinates before.
+  auto nullHier = [&](double& x) {
+    const double z = form->MyMachine->rPosition()[2];
+    DrueckeMaus(form->ButtonUS);
+    ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->rPosition()[2] < z - 16; }, 30000));
+    LasseMausLos(form->ButtonUS);
+    ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonSetzNull.Enabled(); }, 10000));
+    DrueckeMaus(form->ButtonR);
+    Lauf(1500);
+    LasseMausLos(form->ButtonR);
+    ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonSetzNull.Enabled(); }, 10000));
+    x = form->MyMachine->rPosition()[0];
+    form->ButtonSetzNull.Click();
+    ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonSetzNull.Enabled(); }, 20000));
+  };
+  // The X travel (0..200 of the machine) lies at -x0..200-x0 from a zero at x0.
+  double x0 = 0, dx = 0;
+  nullHier(x0);
+  ASSERT_GT(x0, 1);
+  auto job = [](double x) { return std::vector<std::string>{"G21 G90", "G0 X0 Y0", "G0 X" + sZahl(x), "M30"}; };
+  const std::string sLinks = Message85 + "3: " + sMitWerten(Message250, {"X"});
+
+  dialogs.aMessages.clear();
+  LadeJob(job(-x0 - 0.5), "links.ngc");
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].sText, sLinks);
+
+  dialogs.aMessages.clear();
+  LadeJob(job(200 - x0 - 0.5), "rechts.ngc");
+  EXPECT_TRUE(dialogs.aMessages.empty());
+  // The zero moved right after loading: the job's far end now leaves the travel.
+  nullHier(dx);
+  ASSERT_GT(dx, 0.5);
+  const TBoxPunkt vorher = Box();
+  dialogs.aMessages.clear();
+  form->ButtonStart.Click();
+  Lauf(550);
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].sText, Message85 + "3: " + sMitWerten(Message250, {"X"}));
+  EXPECT_TRUE(boIdle());
+  EXPECT_EQ(Box().x, vorher.x);
+  EXPECT_EQ(Box().z, vorher.z);
+
+  // The position lost: where the travel lies is not known any more.
+  form->MyMachine->PositionVerloren(Message37);
+  dialogs.aMessages.clear();
+  LadeJob(job(-x0 - 0.5), "links.ngc");
+  EXPECT_TRUE(dialogs.aMessages.empty());
+  LadeJob({"G21 G90", "G0 X-150 Y0", "G0 X60", "M30"}, "breit.ngc");
+  ASSERT_EQ(dialogs.aMessages.size(), 1u);
+  EXPECT_EQ(dialogs.aMessages[0].sText, Message85 + "3: " + sMitWerten(Message251, {"X"}));
+}
