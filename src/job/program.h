@@ -225,6 +225,8 @@ class TFraesprogramm : public IEmulationProgramm {
   void LeseVorZeilen(int32_t n);
   void LeseGcodeVorZeilen(int32_t n);
   void GcodeBlockNochmal(size_t iSchritt);
+  // The place, tool and relays a run from a line or a block run again starts with.
+  void NimmGcodeEinstieg(const TGEinstieg& e);
   bool boEinstiegSchritt(TPunkt& areZiel, TBewegart& iBewegart);
   // operations.cpp
   void OperationSchritt(TPunkt& areZiel, TBewegart& iBewegart);

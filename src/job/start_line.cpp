@@ -44,8 +44,10 @@ void TFraesprogramm::LeseVorZeilen(int32_t n) {
 // the tool last changed to and the relay wishes (the software switches add to
 // them, as in the job's own steps); the run goes on from the line's first step.
 void TFraesprogramm::LeseGcodeVorZeilen(int32_t n) {
-  if (!gcode_) return;
-  const TGEinstieg e = GcodeEinstieg(*gcode_, n);
+  if (gcode_) NimmGcodeEinstieg(GcodeEinstieg(*gcode_, n));
+}
+
+void TFraesprogramm::NimmGcodeEinstieg(const TGEinstieg& e) {
   iEinstiegSpindel_ = (e.byRelais & cbyGSpindel) || oMyMemo.boCheckBoxSpindel();
   iEinstiegKuehl_ = (e.byRelais & cbyGKuehl) || oMyMemo.boCheckBoxKuehlung();
   iEinstiegWerkzeug_ = e.iWerkzeug;
@@ -64,17 +66,9 @@ void TFraesprogramm::LeseGcodeVorZeilen(int32_t n) {
 // asked for again.
 void TFraesprogramm::GcodeBlockNochmal(size_t iSchritt) {
   if (!gcode_) return;
-  const TGEinstieg e = GcodeBlockEinstieg(*gcode_, iSchritt);
-  iEinstiegSpindel_ = (e.byRelais & cbyGSpindel) || oMyMemo.boCheckBoxSpindel();
-  iEinstiegKuehl_ = (e.byRelais & cbyGKuehl) || oMyMemo.boCheckBoxKuehlung();
+  NimmGcodeEinstieg(GcodeBlockEinstieg(*gcode_, iSchritt));
   iEinstiegWerkzeug_ = -1;
-  byEinstiegAchsen_ = e.byAchsen;
-  reEinstiegX_ = e.x;
-  reEinstiegY_ = e.y;
-  reEinstiegZ_ = e.z;
   iEinstiegHoehe_ = BinVariabel;
-  iGSchritt_ = iGLetzter_ = e.iSchritt;
-  boGBewegung_ = false;
   byEinstieg_ = cEinHeben;
 }
 
