@@ -465,23 +465,69 @@ QWidget* QtBinder::CreatePageControl(TPageControl& c, QWidget* p, std::function<
   return w;
 }
 
-QTimer* QtBinder::BindTimer(TTimer& t) {
-  auto* q = new QTimer(this);
-  aTimers_[&t] = q;
-  QObject::connect(q, &QTimer::timeout, q, [&t] { t.Fire(); });
-  auto fnSync = [&t, q] {
-    q->setInterval(static_cast<int>(t.Interval()));
-    // Setting the interval or enabling restarts the count, as the window
-    // library's timer does; an interval of 0 never fires.
-    if (t.Enabled() && t.Interval() > 0) {
-      q->start();
-    } else {
-      q->stop();
+namespace {
+
+// The QTimers of one model timer, one per nesting level. A handler that opens
+// a modal box runs the box's event loop inside the timer's own event, and Qt
+// never fires a timer again while its event is being handled; the window
+// library's timer goes on firing under the box (the main loop serves the box's
+// pause and emergency inputs there). So while level k is inside the handler,
+// level k + 1 runs: one level per box open, each started only for that time.
+class TTimerStufen : public QObject {
+ public:
+  TTimerStufen(TTimer& t, QObject* pParent) : QObject(pParent), t_(t) {
+    Stufe(0);
+    Sync();
+  }
+  QTimer* Erste() const { return a_[0]; }
+
+  // Interval and enabled state onto every level that runs now.
+  void Sync() {
+    for (size_t i = 0; i <= iTiefe_ && i < a_.size(); ++i) Stelle(*a_[i]);
+  }
+
+ private:
+  QTimer* Stufe(size_t k) {
+    while (a_.size() <= k) {
+      auto* q = new QTimer(this);
+      const size_t i = a_.size();
+      QObject::connect(q, &QTimer::timeout, this, [this, i] { Feuere(i); });
+      a_.push_back(q);
     }
-  };
-  t.OnModelChanged = [fnSync](TChange) { fnSync(); };
-  fnSync();
-  return q;
+    return a_[k];
+  }
+  // Setting the interval or enabling restarts the count, as the window
+  // library's timer does; an interval of 0 never fires.
+  void Stelle(QTimer& q) const {
+    const bool boAn = t_.Enabled() && t_.Interval() > 0;
+    if (!boAn) {
+      q.stop();
+      return;
+    }
+    if (q.isActive() && q.interval() == static_cast<int>(t_.Interval())) return;  // a restart would lose its place
+    q.setInterval(static_cast<int>(t_.Interval()));
+    q.start();
+  }
+  void Feuere(size_t k) {
+    iTiefe_ = k + 1;
+    Stelle(*Stufe(k + 1));
+    t_.Fire();
+    iTiefe_ = k;
+    a_[k + 1]->stop();
+  }
+
+  TTimer& t_;
+  std::vector<QTimer*> a_;  // level 0 first
+  size_t iTiefe_ = 0;       // levels 0 .. iTiefe_ run
+};
+
+}  // namespace
+
+QTimer* QtBinder::BindTimer(TTimer& t) {
+  auto* p = new TTimerStufen(t, this);
+  aTimers_[&t] = p->Erste();
+  t.OnModelChanged = [p](TChange) { p->Sync(); };
+  return p->Erste();
 }
 
 bool QtBinder::eventFilter(QObject* o, QEvent* e) {

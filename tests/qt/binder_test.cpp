@@ -457,6 +457,45 @@ TEST(QtDialogsTest, TimerFiresWhileAWarningIsOpen) {
   EXPECT_GE(iAtClose, 3);
 }
 
+// The box opened from inside the timer's own handler (the main loop's tool
+// prompt or warning): the timer still fires under it, at every nesting level,
+// and stops with the model timer. Qt never fires a timer again while its own
+// event is being handled.
+TEST(QtDialogsTest, TimerFiresUnderABoxItsOwnHandlerOpened) {
+  TTimer t;
+  t.SetInterval(5);
+  QtBinder binder;
+  binder.BindTimer(t);
+  QtDialogs d;
+  int iTiefe = 0, n = 0, iVersuche = 0;
+  std::vector<int> aiUnter(3, 0);  // calls made while 0, 1, 2 boxes were open
+  // Closes the innermost box after three calls under it (or after 1 s without).
+  std::function<void()> fnClose = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && (aiUnter[static_cast<size_t>(iTiefe)] >= 3 || ++iVersuche > 100)) {
+      box->button(QMessageBox::Ok)->click();
+      return;
+    }
+    QTimer::singleShot(10, fnClose);
+  };
+  t.OnTimer = [&](TObject*) {
+    ++n;
+    ++aiUnter[static_cast<size_t>(iTiefe)];
+    if (iTiefe >= 2 || n > 40 || aiUnter[static_cast<size_t>(iTiefe)] != 1) return;
+    ++iTiefe;
+    QTimer::singleShot(10, fnClose);
+    d.MessageDlg("Werkzeug", TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK);
+    --iTiefe;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(iTiefe == 0 && aiUnter[0] > 1, 5000);
+  EXPECT_GE(aiUnter[1], 3);
+  EXPECT_GE(aiUnter[2], 3);
+  t.SetEnabled(false);
+  const int nAus = n;
+  QTest::qWait(50);
+  EXPECT_EQ(n, nAus);
+}
+
 TEST(QtDialogsTest, AnswersMapToModalResults) {
   QtDialogs d;
   struct Case {
