@@ -4,6 +4,7 @@
 #include "console/form.h"
 #include "platform/edition_options.h"
 #include "job/preview.h"
+#include "machine/messages.h"
 #include "platform/edition.h"
 
 namespace {
@@ -90,6 +91,9 @@ void TForm1::FormCreate() {
   ZeigeSplash();
   LeseFileAufSchirm();
   FuelleSchrittListe();  // in the language just read
+  // Left unknown by the last run (its marker): told once, in that language too.
+  if (MyMachine->boPositionUnbekannt)
+    services_.dialogs->MessageDlg(Message37, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
   ZeigePortEinstellung();
   SchreibeUsbStatus();
   DislogFeldAufNoConnect();  // no box is connected yet

@@ -173,5 +173,6 @@ void TMachine::PositionVerloren(const std::string& sWarnung) {
   boPositionUnbekannt = true;
   boWegBekannt = false;
   boPosAnders = true;
+  SchreibeUnbekanntMarke();  // at once: the program may not end in order
   if (services_.dialogs) services_.dialogs->MessageDlg(sWarnung, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
 }

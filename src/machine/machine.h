@@ -141,8 +141,11 @@ class TMachine {
   void SavePos();
   void InitKontaktVar();
   // Marks the position unknown and shows sWarnung (Message37 or a more precise
-  // text) once; later calls while it is still unknown say nothing more.
+  // text) once; later calls while it is still unknown say nothing more. The
+  // marker beside the position file keeps the flag across a restart.
   void PositionVerloren(const std::string& sWarnung);
+  // position_file.cpp: the marker's path (the position file's + ".unbekannt").
+  std::string UnbekanntMarkeName() const;
   void MeldeZugriff();
 
   // The interpreter the emulation pulls steps from (set by the main window).
@@ -163,6 +166,8 @@ class TMachine {
   IMachineHost& host_;
   IEmulationProgramm* emulProgramm_ = nullptr;
   std::string sPositionFile_;
+  void SchreibeUnbekanntMarke();
+  void LoescheUnbekanntMarke();
   // protocol.cpp: keeping commands and replies in step. Ticks exclude the time
   // spent in a modal box or an end procedure called from the protocol step.
   uint32_t lwLetzterVerkehr_ = 0;   // last byte read or written

@@ -113,6 +113,14 @@ const TMeldung atMeldungen[] = {
      "Die Verbindung zur Box ist während einer Fahrt abgerissen. Position verloren, bitte Referenzfahrt "
      "ausführen.",
      "The connection to the box was lost during a move. Position lost, home the machine."},
+    {&Message240,
+     "Die Markierung der unbekannten Position konnte nicht geschrieben werden. Nach einem Neustart bitte zuerst "
+     "eine Referenzfahrt ausführen. Datei: ",
+     "The marker of the unknown position could not be written. After a restart, home the machine first. File: "},
+    {&Message241,
+     "Die Markierung der unbekannten Position konnte nicht gelöscht werden; beim nächsten Start wird wieder nach "
+     "der Referenzfahrt gefragt. Datei: ",
+     "The marker of the unknown position could not be removed; the next start will ask for homing again. File: "},
     {&Message135, "Keine Berechtigung für den Port, Gruppe ", "No permission for the port, group "},
     {&Message136, "Der Port ist da, darf aber nicht geöffnet werden. Abhilfe: Mitglied der Gruppe ",
      "The port is there but may not be opened. Fix: join the group "},
@@ -300,6 +308,8 @@ std::string Message34;
 std::string Message35;
 std::string Message36;
 std::string Message37;
+std::string Message240;
+std::string Message241;
 std::string Message38;
 std::string Message135;
 std::string Message136;

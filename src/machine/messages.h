@@ -55,6 +55,8 @@ extern std::string Message34;
 extern std::string Message35;  // import question, HPGL
 extern std::string Message36;  // import question, Excellon
 extern std::string Message37;  // position lost, home the machine
+extern std::string Message240;  // the position-unknown marker could not be written, before its path
+extern std::string Message241;  // the position-unknown marker could not be removed, before its path
 extern std::string Message38;  // link lost during a move: position lost
 extern std::string Message135;  // status line: no permission for the port, before the group's name
 extern std::string Message136;  // one-time message: no permission, before the group's name

@@ -2,8 +2,14 @@
 // position in steps, park position and sensor entry in thousandths of a
 // millimetre, and the backlash side. Replaced atomically on every save, through
 // the platform's safe save; only a regular file is read.
+//
+// The 17 lines have no room for "the position is not known", and older
+// programs read them as they are; that flag lives in a marker file beside it
+// (position.cfg.unbekannt), present while the flag is set. Its presence is all
+// that counts: it is written when missing, never through an entry already there.
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -15,6 +21,7 @@
 namespace {
 
 const char* const cPositionVersion = "Maschinenstellung V1.02";
+const char* const csUnbekanntEndung = ".unbekannt";
 constexpr double cTausendstel = 1000.0;
 constexpr double creSensorGeeichtMax = 100000.0;  // mm: a larger Z entry means uncalibrated
 
@@ -59,18 +66,55 @@ int32_t loLeseZahl(std::istringstream& f, bool& boFehler) {
   return lo;
 }
 
+// Any entry of that name, a dangling link included.
+bool boDa(const std::string& sPfad) {
+  std::error_code ec;
+  const auto st = std::filesystem::symlink_status(sPfad, ec);
+  return !ec && st.type() != std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
+std::string TMachine::UnbekanntMarkeName() const { return sPositionFile_ + csUnbekanntEndung; }
+
+void TMachine::SchreibeUnbekanntMarke() {
+  const std::string sMarke = UnbekanntMarkeName();
+  if (boDa(sMarke)) return;
+  iSpeichereDatei(sMarke, Message37 + "\r\n");
+  if (!boDa(sMarke) && services_.dialogs)
+    services_.dialogs->MessageDlg(Message240 + sMarke, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+}
+
+// A link is removed itself, never what it points at.
+void TMachine::LoescheUnbekanntMarke() {
+  const std::string sMarke = UnbekanntMarkeName();
+  std::error_code ec;
+  std::filesystem::remove(sMarke, ec);
+  if (ec && services_.dialogs)
+    services_.dialogs->MessageDlg(Message241 + sMarke, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+}
+
+// While the position is unknown the marker goes first, so that no moment
+// exists with a new position file and no marker. Known and saved, it goes.
 void TMachine::SavePos() {
+  if (boPositionUnbekannt) SchreibeUnbekanntMarke();
   const TSpeichern i = iSpeichereDatei(sPositionFile_, sDateiInhalt(*this));
   if (i == TSpeichern::schreibgeschuetzt) {
     services_.dialogs->MessageDlg(Message74 + sPositionFile_, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
   } else if (i != TSpeichern::gespeichert) {
     services_.dialogs->MessageDlg(Message13, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+  } else if (!boPositionUnbekannt) {
+    LoescheUnbekanntMarke();
   }
 }
 
+// A marker left by the last run sets the flag; the window tells it once the
+// language is read.
 void TMachine::ReadPositionFile() {
+  if (boDa(UnbekanntMarkeName())) {
+    boPositionUnbekannt = true;
+    boPosAnders = true;
+  }
   std::string sInhalt;
   const TLesen iLesen = iLeseDatei(sPositionFile_, sInhalt);
   if (iLesen == TLesen::fehlt) return;  // no file: the defaults stay, silently

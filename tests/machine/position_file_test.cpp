@@ -227,4 +227,107 @@ TEST_F(PositionFileTest, FailedRenameLeavesTargetAndNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no temporary file
 }
 
+// The flag of an unknown position lives in a marker beside the position file,
+// whose 17 lines stay as they are: set at once, kept by every save while the
+// flag holds, read at the next start, gone after a save with the position known.
+TEST_F(PositionFileTest, UnknownPositionSurvivesARestartInAMarker) {
+  const fs::path marke = dir / "position.cfg.unbekannt";
+  auto m = Neu();
+  m->aloMotorPos[0] = 1500;
+  m->SavePos();
+  const std::string sBekannt = sLies(datei);
+  m->PositionVerloren(Message38);
+  EXPECT_TRUE(fs::exists(marke)) << "written at once, before any save";
+  EXPECT_EQ(sLies(datei), sBekannt);
+  m->SavePos();
+  EXPECT_EQ(sLies(datei), sBekannt) << "the position file keeps its 17 lines";
+  fs::remove(marke);
+  m->SavePos();
+  EXPECT_TRUE(fs::exists(marke)) << "each save while unknown puts it back";
+  EXPECT_EQ(Meldungen(), std::vector<std::string>{Message38});
+
+  m = Neu();
+  EXPECT_TRUE(m->boPositionUnbekannt);
+  EXPECT_EQ(m->aloMotorPos[0], 1500);
+  EXPECT_EQ(Meldungen().size(), 1u) << "the window tells it, in the language it reads";
+  m->SavePos();
+  EXPECT_TRUE(fs::exists(marke));
+  m->boPositionUnbekannt = false;  // a completed reference run
+  m->SavePos();
+  EXPECT_FALSE(fs::exists(marke));
+  EXPECT_EQ(sLies(datei), sBekannt);
+  EXPECT_FALSE(Neu()->boPositionUnbekannt);
+}
+
+// A save of the position file that fails keeps the marker of an unknown
+// position that has just been homed: the old file's position is not to be trusted.
+TEST_F(PositionFileTest, AFailedSaveKeepsTheMarker) {
+  Schreibe(dir / "position.cfg.unbekannt", "");
+  auto m = Neu();
+  m->boPositionUnbekannt = false;
+  m->aloMotorPos[0] = 9999;
+  const int i = iMitGrenze(20, [&] {
+    m->SavePos();
+    return d.dialogs.aMeldungen.size() == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(i, 0);
+  EXPECT_TRUE(fs::exists(dir / "position.cfg.unbekannt"));
+}
+
+// Any entry of the marker's name counts, and none is written through: a link
+// planted there (or left dangling) keeps its target as it was, and the save
+// that clears the flag removes the link itself.
+TEST_F(PositionFileTest, AMarkerIsNeverWrittenThrough) {
+  const fs::path marke = dir / "position.cfg.unbekannt";
+  for (const bool boZielDa : {true, false}) {
+    SCOPED_TRACE(boZielDa ? "link to a file" : "dangling link");
+    const fs::path ziel = dir / "fremd";
+    fs::remove(ziel);
+    if (boZielDa) Schreibe(ziel, "bleibt");
+    fs::create_symlink(ziel, marke);
+    auto m = Neu();
+    EXPECT_TRUE(m->boPositionUnbekannt);
+    m->SavePos();
+    EXPECT_EQ(fs::exists(ziel), boZielDa);
+    if (boZielDa) {
+      EXPECT_EQ(sLies(ziel), "bleibt");
+    }
+    m->boPositionUnbekannt = false;
+    m->SavePos();
+    EXPECT_FALSE(fs::is_symlink(marke));
+    EXPECT_EQ(fs::exists(ziel), boZielDa);
+    if (boZielDa) {
+      EXPECT_EQ(sLies(ziel), "bleibt");
+    }
+  }
+  EXPECT_TRUE(d.dialogs.aMeldungen.empty());
+}
+
+// A folder the operator may not write: the marker cannot be made nor removed,
+// and each is said with the marker's path instead of passing unnoticed.
+TEST_F(PositionFileTest, AMarkerThatCannotBeWrittenOrRemovedIsReported) {
+  const std::string sMarke = (dir / "position.cfg.unbekannt").string();
+  auto m = Neu();
+  m->SavePos();
+  ::chmod(datei.c_str(), 0666);
+  ::chmod(dir.c_str(), 0555);
+  int i = iAlsNobody([&] {
+    m->PositionVerloren(Message38);
+    return Meldungen() == std::vector<std::string>{Message240 + sMarke, Message38} ? 0 : 1;
+  });
+  ::chmod(dir.c_str(), 0755);
+  if (i == ciNichtMoeglich) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(i, 0);
+  Schreibe(sMarke, "");
+  ::chmod(dir.c_str(), 0555);
+  i = iAlsNobody([&] {
+    m->boPositionUnbekannt = false;
+    m->SavePos();  // the position file itself is written in place
+    return Meldungen() == std::vector<std::string>{Message241 + sMarke} ? 0 : 1;
+  });
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_EQ(i, 0);
+  EXPECT_TRUE(fs::exists(sMarke));
+}
+
 }  // namespace

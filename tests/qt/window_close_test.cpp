@@ -131,4 +131,46 @@ TEST_F(WindowClose, ClosingWithAnEditedJobFileAsksWhetherToSave) {
   }
 }
 
+// The box lost during a jog leaves the position unknown, and the program's
+// next start knows it: one warning, and Start asks before anything moves. A
+// reference run clears it, and the start after that asks nothing.
+TEST_F(WindowClose, AnUnknownPositionIsStillUnknownAfterARestartUntilHomed) {
+  auto fnNeustart = [&] {
+    window->Widget()->close();
+    window.reset();
+    form.reset();
+    NeueBox();
+    dialogs.aMessages.clear();
+    OpenConnected();
+  };
+  auto fnAnzahl = [&](const std::string& s) {
+    size_t n = 0;
+    for (const auto& m : dialogs.aMessages) n += m.sText == s;
+    return n;
+  };
+  OpenConnected();
+  JogRechts();
+  link->Unplug();
+  ASSERT_TRUE(RunUntil([&] { return form->MyMachine->boPositionUnbekannt; }, 3000));
+  QTest::mouseRelease(Widget<QPushButton>(form->ButtonR), Qt::LeftButton, {}, QPoint(20, 20));
+  fnNeustart();
+  EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+  EXPECT_EQ(fnAnzahl(Message37), 1u);
+  LoadJob("demo_rahmen.plt");
+  const uint32_t iFahrten = box->iAngenommen();
+  dialogs.Answer(TModalResult::mrNo);
+  QTest::mouseClick(Widget<QPushButton>(form->ButtonStart), Qt::LeftButton);
+  EXPECT_EQ(dialogs.LastText(), Message45);
+  Run(300);
+  EXPECT_EQ(box->iAngenommen(), iFahrten);
+
+  QTest::mouseClick(Widget<QPushButton>(form->ButtonReferenz), Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return !form->MyMachine->boPositionUnbekannt; }, 30000));
+  ASSERT_TRUE(RunUntil([&] { return form->ButtonReferenz.Enabled(); }, 10000));
+  fnNeustart();
+  EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+  EXPECT_EQ(fnAnzahl(Message37), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "position.cfg.unbekannt"));
+}
+
 }  // namespace

@@ -32,6 +32,15 @@ class LinkWeg : public Werkbank {
     ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->boIsConnect; }, 5000));
     Lauf(500);
   }
+  // The program ended and started again at the same machine, whose port the
+  // ended program no longer holds.
+  void NeuerStart() {
+    Schliesse();
+    inproc = std::make_unique<InProcLink>(*box);
+    link = std::make_unique<TMitschnitt>(*inproc);
+    dialogs.aMessages.clear();
+    StarteVerbunden();
+  }
   size_t iWarnungen(const std::string& s) {
     size_t n = 0;
     for (const auto& m : dialogs.aMessages) n += m.sText == s;
@@ -135,4 +144,30 @@ TEST_F(LinkWeg, RelaysAreKnownOffAfterTheReplugAndSwitchedOnBeforeTheCut) {
   EXPECT_LT(s.find('K'), s.find('P'));
   EXPECT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));
   EXPECT_TRUE(box->boAusgangAktiv(cBoxOutKuehlung));
+}
+
+// The flag outlives the program: closed with the position unknown, the next
+// start warns once and Start asks; a reference run clears it, and the start
+// after that believes position.cfg again.
+TEST_F(LinkWeg, TheUnknownPositionSurvivesARestartUntilHomed) {
+  UnplugMitten();
+  Replug();
+  NeuerStart();
+  EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+  EXPECT_EQ(iWarnungen(Message37), 1u);
+  EXPECT_EQ(dialogs.aMessages.size(), 1u) << dialogs.LastText();
+  LadeJob(asLinie);
+  const size_t iMarke = link->sGesendet.size();
+  dialogs.Answer(TModalResult::mrNo);
+  form->ButtonStart.Click();
+  EXPECT_EQ(dialogs.LastText(), Message45);
+  Lauf(1000);
+  EXPECT_TRUE(link->Fahrbefehle(iMarke).empty());
+
+  form->ButtonReferenz.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->MyProgramm->iJetztArt == fraesen; }, 300000));
+  EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+  NeuerStart();
+  EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
 }
