@@ -1,6 +1,7 @@
 // The link against the in-process simulated box.
 #include <gtest/gtest.h>
 
+#include "temp_position.h"
 #include "boxsim/box.h"
 #include "boxsim/inproc_link.h"
 #include "link_box_scenario.h"
@@ -16,7 +17,8 @@ class LinkBoxTest : public ::testing::Test {
   TBoxSim box{d.clock};
   InProcLink link{box};
   FakeHost host;
-  TMachine m{d.services, link, host, "/nonexistent-dir-link-test/position.cfg"};
+  TTestPositionsDatei positionsDatei{"vellomat-linkbox"};
+  TMachine m{d.services, link, host, positionsDatei.Pfad()};
   // Each protocol step waits about 10 ms in its read.
   std::function<void()> pump = [this] { d.clock.AdvanceMillis(10); };
 };

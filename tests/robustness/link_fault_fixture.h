@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_position.h"
 #include "boxsim/box.h"
 #include "boxsim/inproc_link.h"
 #include "machine/machine.h"
@@ -69,7 +70,8 @@ class LinkFaultTest : public ::testing::Test {
   TBoxSim box{clock};
   StoerLink link{box};
   IMachineHost host;
-  TMachine m{services, link, host, "/nonexistent-robustness-dir/position.cfg"};
+  TTestPositionsDatei positionsDatei{"vellomat-robust"};
+  TMachine m{services, link, host, positionsDatei.Pfad()};
 
   void SetUp() override {
     // 800 steps per mm, 10 mm/s at most, a 200-step ramp; the default wiring
