@@ -469,11 +469,14 @@ TEST(QtDialogsTest, TimerFiresUnderABoxItsOwnHandlerOpened) {
   QtDialogs d;
   int iTiefe = 0, n = 0, iVersuche = 0;
   std::vector<int> aiUnter(3, 0);  // calls made while 0, 1, 2 boxes were open
-  // Closes the innermost box after three calls under it (or after 1 s without).
+  // One chain closes the innermost box after three calls under it (or after
+  // 1 s without), then waits for that box's loop to end before looking again.
   std::function<void()> fnClose = [&] {
+    if (iTiefe == 0) return;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box && (aiUnter[static_cast<size_t>(iTiefe)] >= 3 || ++iVersuche > 100)) {
       box->button(QMessageBox::Ok)->click();
+      QTimer::singleShot(30, fnClose);
       return;
     }
     QTimer::singleShot(10, fnClose);
@@ -483,7 +486,7 @@ TEST(QtDialogsTest, TimerFiresUnderABoxItsOwnHandlerOpened) {
     ++aiUnter[static_cast<size_t>(iTiefe)];
     if (iTiefe >= 2 || n > 40 || aiUnter[static_cast<size_t>(iTiefe)] != 1) return;
     ++iTiefe;
-    QTimer::singleShot(10, fnClose);
+    if (iTiefe == 1) QTimer::singleShot(10, fnClose);
     d.MessageDlg("Werkzeug", TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbOK);
     --iTiefe;
   };
