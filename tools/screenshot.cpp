@@ -3,14 +3,19 @@
 // and reports how long the load took until both text views and both previews
 // were shown, how long a key waited during the load, and how much memory the
 // process and the window's models hold; then the parts of a load one by one,
-// and optionally a picture of each tab.
+// and the toolpath view's frames; or, with --pictures, only pictures of every
+// tab of every edition in both languages.
 //   vellomat-shot [--import yes|no] [--pictures PREFIX] [--job-picture FILE] <working directory> <job file>
 //   vellomat-shot --generate hpgl|multi <lines> <file>
 // --import answers the question whether to convert a file from another program
 // (default yes, so that a file with several commands a line is measured through
 // the conversion). The toolpath view's frame rate while panning is measured
 // after the load; --job-picture starts the loaded job on the simulated box and
-// saves a picture of the toolpath view after some seconds of it.
+// saves a picture of the toolpath view after some seconds of it. --pictures
+// writes PREFIX_<edition>_<de|en>_<idle|loaded|job>_<tab>.png: every tab idle
+// and with the job loaded, the program tab and the toolpath view during the
+// job; each edition and language runs in a demo directory of its own below the
+// working directory. A relative job path is taken from the current directory.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -28,6 +33,7 @@
 #include <vector>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -118,9 +124,106 @@ int Erzeuge(const char* sArt, const char* sZeilen, const char* sDatei) {
   return f ? 0 : 1;
 }
 
+// Events handled for ms milliseconds.
+void Laufe(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The demo's settings with the language line (line 109) set.
+bool boSchreibeSprache(const std::string& sDir, bool boEnglisch) {
+  std::string s = sDemoKonfiguration();
+  size_t i = 0;
+  for (int iZeile = 1; iZeile < 109; ++iZeile) i = s.find("\r\n", i) + 2;
+  s.replace(i, s.find("\r\n", i) - i, boEnglisch ? "1" : "0");
+  std::ofstream f(std::filesystem::path(sDir) / "config.cfg", std::ios::binary);
+  f << s;
+  return static_cast<bool>(f);
+}
+
+// One window of one edition in one language, on a box of its own.
+int BilderEinerAusgabe(const std::string& sName, const std::string& sDir, const std::string& sJob) {
+  SteadyClock clock;
+  TBoxSim box(clock);
+  StelleDemoBoxEin(box, sDir);
+  InProcLink link(box);
+  ScriptedDialogs dialogs;
+  dialogs.iDefaultAnswer = TModalResult::mrOk;
+  MemoryClipboard clipboard;
+  QtSystem system;
+  TServices services{&clock, &dialogs, &clipboard, &system};
+  TForm1 form(services, link, sDir);
+  VellomatWindow window(form);
+  window.Show();
+  window.SplashWidget()->hide();
+  Laufe(1500);  // connected, the inputs read
+  auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
+  int iBilder = 0;
+  auto fnBild = [&](const char* sZustand, int iTab) {
+    tabs->setCurrentIndex(iTab);
+    QApplication::processEvents();
+    const QString sDatei = QString("%1_%2_%3.png").arg(QString::fromStdString(sName), sZustand,
+                                                      tabs->widget(iTab)->objectName().toLower());
+    if (window.Widget()->grab().save(sDatei)) ++iBilder;
+  };
+  auto fnAlle = [&](const char* sZustand) {
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->isTabVisible(i)) fnBild(sZustand, i);
+  };
+  fnAlle("idle");
+  dialogs.ChooseOpen(sJob);
+  form.ButtonladeProgramm.Click();
+  Laufe(500);
+  fnAlle("loaded");
+  tabs->setCurrentIndex(0);
+  form.ButtonStart.Click();
+  window.Toolpath()->Einpassen();
+  Laufe(8000);
+  fnBild("job", 0);
+  const int iBahn = tabs->indexOf(window.WidgetOf(form.TabSheetBahn));
+  if (iBahn >= 0 && tabs->isTabVisible(iBahn)) fnBild("job", iBahn);
+  tabs->setCurrentIndex(0);
+  form.ButtonStop.Click();
+  Laufe(1500);
+  std::printf("pictures %s: %d\n", sName.c_str(), iBilder);
+  return iBilder;
+}
+
+// Every edition in both languages. The earlier edition keeps its files in
+// the current directory, so each runs inside its own.
+int SchiesseBilder(const std::string& sPrefix, const std::string& sDir, const std::string& sJob) {
+  namespace fs = std::filesystem;
+  const fs::path vorher = fs::current_path();
+  const std::string sPrefixVoll = fs::absolute(sPrefix).string();
+  const std::pair<TEdition, const char*> aAusgaben[] = {
+      {TEdition::VierAchsen, "vierachsen"}, {TEdition::Standard, "standard"}, {TEdition::Frueher, "frueher"}};
+  int iFehler = 0;
+  for (auto [iEdition, sEdition] : aAusgaben) {
+    for (bool boEnglisch : {false, true}) {
+      const std::string sName = std::string(sEdition) + (boEnglisch ? "_en" : "_de");
+      const fs::path dir = fs::absolute(fs::path(sDir) / ("bilder_" + sName));
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+      std::string sFehler;
+      SetEdition(iEdition);
+      if (!boBereiteDemoVor(dir.string(), sFehler) || !boSchreibeSprache(dir.string(), boEnglisch)) {
+        std::fprintf(stderr, "%s: %s\n", sName.c_str(), sFehler.c_str());
+        ++iFehler;
+        continue;
+      }
+      fs::current_path(dir);
+      if (BilderEinerAusgabe(sPrefixVoll + "_" + sName, dir.string(), sJob) == 0) ++iFehler;
+      fs::current_path(vorher);
+    }
+  }
+  SetEdition(TEdition::VierAchsen);
+  return iFehler;
+}
+
 int Benutzung(const char* sProg) {
   std::fprintf(stderr,
-               "usage: %s [--import yes|no] [--pictures PREFIX] <working directory> <job file>\n"
+               "usage: %s [--import yes|no] [--pictures PREFIX] [--job-picture FILE] <working directory> <job file>\n"
                "       %s --generate hpgl|multi <lines> <file>\n",
                sProg, sProg);
   return 2;
@@ -146,10 +249,14 @@ int main(int argc, char** argv) {
   }
   if (argc - a != 2) return Benutzung(argv[0]);
   const std::string sDir = argv[a];
-  const char* sJob = argv[a + 1];
+  // Absolute, so that the program's open action finds it from any directory.
+  const std::string sJobPfad = std::filesystem::absolute(argv[a + 1]).string();
+  const char* sJob = sJobPfad.c_str();
 
   SetEdition(TEdition::VierAchsen);
   QApplication app(argc, argv);
+  // The pictures need windows of every edition: nothing else runs meanwhile.
+  if (sBilder) return SchiesseBilder(sBilder, sDir, sJob) == 0 ? 0 : 1;
   std::string sFehler;
   if (!boBereiteDemoVor(sDir, sFehler)) {
     std::fprintf(stderr, "%s\n", sFehler.c_str());
@@ -293,13 +400,5 @@ int main(int argc, char** argv) {
     std::printf("job picture: %s\n", sJobBild);
   }
 
-  if (sBilder) {
-    auto* tabs = qobject_cast<QTabWidget*>(window.WidgetOf(form.PageControl1));
-    for (int i = 0; i < tabs->count(); ++i) {
-      tabs->setCurrentIndex(i);
-      QApplication::processEvents();
-      window.Widget()->grab().save(QString("%1_%2.png").arg(sBilder).arg(i));
-    }
-  }
   return 0;
 }

@@ -111,7 +111,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   TButton ButtonReferenz, ButtonWerkzeug, ButtonSetzNull, ButtonGotoNull, ButtonSetzPark, ButtonGotoPark;
   TButton ButtonGotoX0, ButtonGotoY0, ButtonGotoZ0;
   TButton ButtonStart, ButtonPause, ButtonStop;
-  // Beside the Part's controls: the step jog's choice, "start here" and the
+  // Beside the standard controls: the step jog's choice, "start here" and the
   // job's line and times (none of them in the earlier edition).
   TLabel LabelSchritt;
   TComboBox ComboBoxSchritt;

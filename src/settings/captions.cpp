@@ -138,11 +138,11 @@ constexpr TBeschriftung aTabelle[] = {
     {"Label88", "Unterstutzte USB Box:", "Compatible box:"},
     {"GroupBox8", "Integrierte Sprachen", " Languages"},
     {"GroupBox17", "Versionsänderungen", "Versions changes"},
-    // program tab, beside the Part's controls
+    // program tab, beside the standard controls
     {"LabelSchritt", "Schrittweite", "Jog step"},
     {"ButtonStartHier", "Hier starten", "Start here"},
     {"TabSheetBahn", "Werkzeugbahn", "Toolpath"},
-    // settings tab, beside the Part's controls
+    // settings tab, beside the standard controls
     {"GroupBoxPort", "Port", "Port"},
     {"LabelPort", "Gerät (leer: automatische Suche)", "Device (empty: automatic search)"},
     {"LabelPortHinweis", "Gilt ab dem nächsten Start (--port)", "Applies from the next start (--port)"},
