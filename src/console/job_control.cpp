@@ -173,10 +173,11 @@ void TForm1::StarteJob(TObject* Sender, int32_t loAbZeile) {
   if (!MyMachine->boTesteParameter(Tempo(cEditVarbeit), cXZ)) return;
   LoescheZeichnungS1();
   if (loAbZeile >= 0) MyProgramm->ResetProgramm(fraesen);
-  const bool boNeu = MyProgramm->loAktuellerIndex == 0 && MyProgramm->byAktuelleWiederholung == 1;
+  // A job that has handed out steps since its reset was paused, also on its
+  // first line: it counts on, and its spindle gets the spin-up time before the plunge.
+  const bool boNeu = MyProgramm->boUnberuehrt();
   if (EditionOptionen().boInitRelais) MyProgramm->InitRelais();
-  boFortsetzen_ = MyProgramm->iJetztArt == fraesen &&
-                  (MyProgramm->loAktuellerIndex != 0 || MyProgramm->byAktuelleWiederholung > 1);
+  boFortsetzen_ = MyProgramm->iJetztArt == fraesen && !boNeu;
   if (loAbZeile >= 0) MyProgramm->StarteAbZeile(loAbZeile);
   JobZeitStart(boNeu);
   NxtStepFraes();

@@ -23,9 +23,16 @@ class Pause : public Werkbank {
   }
 };
 
-TEST_F(Pause, LiftsBeforeTheSpindleStopsAndPlungesAfterItSpunUp) {
+// Also for a pause on the job's very first line (a file that cuts at once),
+// which is as much a pause as one further on.
+class PauseZeile : public Pause, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, PauseZeile,
+                         ::testing::Values(asLinie, std::vector<std::string>{"PD400,0;", "PD400,400;", "PU0,0;"}));
+
+TEST_P(PauseZeile, LiftsBeforeTheSpindleStopsAndPlungesAfterItSpunUp) {
   StarteVerbunden();
-  LadeJob(asLinie);
+  LadeJob(GetParam());
   form->ButtonStart.Click();
   ASSERT_TRUE(boLaufBis([&] {
     return form->MyMachine->byFahrtTempo == cEditVarbeit && form->MyMachine->rPosition()[0] > 3 && reProgZ() < -1;
