@@ -146,11 +146,13 @@ bool TMachine::boOeffnePort() {
   link_.CloseDeviceList();
   hMyKey = false;
   InitKontaktVar();
-  // A box just opened has every output off (a replugged one has been powered
-  // down): the echoes say so, and an inverted relay output is driven to off.
+  // Spindle and coolant are driven off at every open, and the echoes say so.
+  // A replugged box has been powered down, but one that kept its power (a
+  // link lost for a while, a program restarted) may still run the spindle
+  // the previous connection switched on.
   for (uint16_t w : {static_cast<uint16_t>(cOutSpindel), static_cast<uint16_t>(cOutKuehlung)}) {
     aboLastAusgabe[w] = false;
-    if (acBefehle[w] != 0 && (acBefehle[w] & 0x20) != 0) GebeSignalAus(w, false);
+    GebeSignalAus(w, false);
   }
   MotorstromWieCheck();
   lwLetzterVerkehr_ = lwLetzterEmpfang_ = services_.clock->GetTickCount();

@@ -63,6 +63,7 @@ void TMachine::InitKontaktVar() {
   boAbgleich_ = boSondeFaellig_ = boSondeOffen_ = boPollOffen_ = false;
   sSuchFenster_.clear();
   sUnerwartet_.clear();
+  boBuchstabeAufgegeben_ = false;
   lwLatenzMs_ = 0;
   iFahrtWiederholt_ = 0;
   boStopGefragt_ = boStopGesendet_ = boStopGemeldet_ = boStopOhneFahrt_ = boStopAntwortVerloren_ = false;

@@ -179,6 +179,7 @@ class TMachine {
   uint32_t lwSondeGeschrieben_ = 0;
   std::string sSuchFenster_;        // the last bytes read while out of step
   std::string sUnerwartet_;         // unexpected bytes of this step, shown in one box
+  bool boBuchstabeAufgegeben_ = false;  // an output letter's "+" was given up: its level is not sure
   bool boMeldungOffen_ = false;     // that box is open
   uint32_t lwLatenzMs_ = 0;         // recent time from a poll to its whole reply
   bool boPollOffen_ = false;
@@ -239,6 +240,7 @@ class TMachine {
   void VerliereTritt();
   void SucheSonde();
   void Synchron();
+  void GebeAusgaengeNeu();
   bool boSchreibeSonde();
   bool boPruefeFristen();  // false: the link is lost
   uint32_t lwAntwortFrist() const;

@@ -355,7 +355,21 @@ void TMachine::Synchron() {
   boPosAnders = true;
   // A stop written right behind the probe is checked against its status.
   if (boStopGesendet_ && !boStopGemeldet_ && boStopMitSonde_) MerkeStopPaar(N);
+  GebeAusgaengeNeu();
   StatusAbgleich(N);
+}
+
+// A letter whose "+" was given up may never have reached the box (a box that
+// went mute drops what it is sent): spindle, coolant and the ready output are
+// driven again to what their buttons show. Direction letters go before every
+// move anyway.
+void TMachine::GebeAusgaengeNeu() {
+  if (!boBuchstabeAufgegeben_) return;
+  boBuchstabeAufgegeben_ = false;
+  for (uint16_t w : {static_cast<uint16_t>(cOutBereit), static_cast<uint16_t>(cOutSpindel),
+                     static_cast<uint16_t>(cOutKuehlung)}) {
+    GebeSignalAus(w, aboLastAusgabe[w]);
+  }
 }
 
 // The tags of the written commands are given up: their replies are lost or
@@ -363,6 +377,7 @@ void TMachine::Synchron() {
 void TMachine::VerliereTritt() {
   const std::string sVerloren = sSollEmpf.substr(0, iTagsGeschrieben());
   sSollEmpf.erase(0, sVerloren.size());
+  if (sVerloren.find('+') != std::string::npos) boBuchstabeAufgegeben_ = true;
   if (boStopGesendet_ && !boStopGemeldet_ && !boStopOhneFahrt_ && sVerloren.find('u') != std::string::npos) {
     boStopAntwortVerloren_ = true;
   }
@@ -390,6 +405,7 @@ bool TMachine::boSchreibeSonde() {
     // An earlier probe and what followed it are answered or lost by now.
     const std::string sAlt = sSollEmpf.substr(0, iTagsGeschrieben());
     if (boStopGesendet_ && !boStopGemeldet_ && sAlt.find('u') != std::string::npos) boStopAntwortVerloren_ = true;
+    if (sAlt.find('+') != std::string::npos) boBuchstabeAufgegeben_ = true;
     sSollEmpf.erase(0, sAlt.size());
     boSondeOffen_ = true;
     boSondeFaellig_ = false;

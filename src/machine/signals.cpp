@@ -1,6 +1,9 @@
 // Signals and pins: which machine signal sits on which box pin, driving the
 // outputs by one command letter each, reading the inputs from the input byte.
+#include <algorithm>
+
 #include "machine/machine.h"
+#include "machine/move_plan.h"
 #include "platform/edition_options.h"
 
 namespace {
@@ -49,9 +52,25 @@ void TMachine::SetzeOutput(uint16_t wSignal, uint16_t wPin, bool boInvertiert) {
 // queues, e.g. while no box is connected). The echo follows only a letter
 // that was queued: the window must not show a relay on that the box never
 // heard of.
+//
+// A letter for the same output that still waits behind the last move command
+// is overwritten instead: the box needs only the newest level, and the queue
+// keeps its room (the connect's "off" and a Start's "on" then leave room for
+// the first move). Letters in front of a move stay, since it runs with them.
 void TMachine::GebeSignalAus(uint16_t wSignal, bool boHigh) {
   if (wSignal >= cOutZahl || acBefehle[wSignal] == 0) return;
   const char cBuchstabe = boHigh ? acBefehle[wSignal] : static_cast<char>(acBefehle[wSignal] ^ cKleinBit);
+  // Only letters follow a move command's end ("P" + fixed fields); the
+  // commands without a tag of "+" ("pv", "@s", "sp", the probe) use none of them.
+  const size_t iFahrt = sWerdeSenden.rfind('P');
+  const size_t iAb = iFahrt == std::string::npos ? 0 : iFahrt + ciFahrBefehlLaenge;
+  for (size_t i = std::min(iAb, sWerdeSenden.size()); i < sWerdeSenden.size(); ++i) {
+    if ((sWerdeSenden[i] | cKleinBit) == (cBuchstabe | cKleinBit)) {
+      sWerdeSenden[i] = cBuchstabe;
+      aboLastAusgabe[wSignal] = boHigh;
+      return;
+    }
+  }
   if (boQueueBefehl(std::string(1, cBuchstabe), "+")) aboLastAusgabe[wSignal] = boHigh;
 }
 

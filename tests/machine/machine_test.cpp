@@ -7,6 +7,7 @@
 #include "link_fakes.h"
 #include "machine/machine.h"
 #include "machine/messages.h"
+#include "machine/move_plan.h"
 
 namespace {
 
@@ -154,24 +155,50 @@ TEST_F(MachineTest, TravelStartFollowsTheHomingAndEveryZero) {
 // Before any box answers, the operator switches relays again and again: the
 // queues stop at their lengths, a letter that no longer fits is not queued,
 // and the echo of that output keeps the level the box was last told.
-TEST_F(MachineTest, QueuesAreCutAtTheirLengths) {
+// A burst of relay clicks before the next write leaves one letter per
+// output, the newest level, with one tag; the echoes follow. Letters in front
+// of a move stay as they are: the box runs the move with them.
+TEST_F(MachineTest, UnwrittenLettersOfOneOutputCollapseIntoTheNewest) {
   m.SetzeOutput(cOutSpindel, 9, false);
   m.SetzeOutput(cOutKuehlung, 10, false);
   for (int i = 0; i < 40; ++i) {
     m.GebeSignalAus(i % 2 ? cOutKuehlung : cOutSpindel, i % 4 < 2);
-    ASSERT_LE(m.sWerdeSenden.size(), TMachine::cWerdeSendenMax);
-    ASSERT_LE(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
     ASSERT_EQ(m.sWerdeSenden.size(), m.sSollEmpf.size()) << "one tag for every letter";
   }
-  EXPECT_EQ(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
-  EXPECT_EQ(m.sSollEmpf.substr(0, 2), "uv");
-  // The last letters that fitted: coolant high (i = 9), spindle low (i = 10).
-  EXPECT_EQ(m.sWerdeSenden.substr(m.sWerdeSenden.size() - 2), "Kj");
+  // The last calls: coolant high (i = 37), spindle low (i = 38), coolant low (i = 39).
+  EXPECT_EQ(m.sWerdeSenden, "pvjk");
+  EXPECT_EQ(m.sSollEmpf, "uv++");
   EXPECT_EQ(m.iEchoAusgabe(cOutSpindel), cLow);
-  EXPECT_EQ(m.iEchoAusgabe(cOutKuehlung), cHigh);
-  // A "high" that does not fit any more is not shown as high.
+  EXPECT_EQ(m.iEchoAusgabe(cOutKuehlung), cLow);
+  m.GebeSignalAus(cOutKuehlung, true);
+  EXPECT_EQ(m.sWerdeSenden, "pvjK");
+  // Behind a move command the letter is new: the one in front belongs to the move.
+  m.sWerdeSenden += "P" + std::string(ciFahrBefehlLaenge - 1, '0');
+  m.sSollEmpf += "s";
+  m.GebeSignalAus(cOutKuehlung, false);
+  EXPECT_EQ(m.sWerdeSenden.substr(0, 4), "pvjK");
+  EXPECT_EQ(m.sWerdeSenden.back(), 'k');
+  EXPECT_EQ(m.sSollEmpf, "uv++s+");
+}
+
+// A letter that finds no room is not queued, and its echo does not change:
+// the window must not show a relay on that the box never heard of.
+TEST_F(MachineTest, QueuesAreCutAtTheirLengths) {
+  m.SetzeOutput(cOutSpindel, 9, false);
+  m.SetzeOutput(cOutKuehlung, 10, false);
+  while (m.boPasstBefehl(2, 2)) ASSERT_TRUE(m.boQueueBefehl("@s", "@x"));
+  m.GebeSignalAus(cOutSpindel, false);  // the last free tag
+  ASSERT_EQ(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
+  const std::string sVoll = m.sWerdeSenden;
+  EXPECT_EQ(sVoll.back(), 'j');
+  m.GebeSignalAus(cOutKuehlung, true);
+  EXPECT_EQ(m.iEchoAusgabe(cOutKuehlung), cLow);
+  EXPECT_EQ(m.sWerdeSenden, sVoll);
+  // Its own unwritten letter still takes the new level.
   m.GebeSignalAus(cOutSpindel, true);
-  EXPECT_EQ(m.iEchoAusgabe(cOutSpindel), cLow);
+  EXPECT_EQ(m.iEchoAusgabe(cOutSpindel), cHigh);
+  EXPECT_EQ(m.sWerdeSenden.back(), 'J');
+  EXPECT_EQ(m.sSollEmpf.size(), TMachine::cSollEmpfMax);
 }
 
 TEST_F(MachineTest, CommandWithItsTagIsQueuedWholeOrNotAtAll) {
@@ -277,8 +304,8 @@ TEST_F(MachineTest, ReadyOutputFollowsPermanentCurrent) {
   m.MotorstromWieCheck();
   host.boStrom = true;
   m.MotorstromWieCheck();
-  EXPECT_EQ(m.sWerdeSenden, "iI");
-  EXPECT_EQ(m.sSollEmpf, "++");
+  EXPECT_EQ(m.sWerdeSenden, "I");  // the newest level of the unwritten letter
+  EXPECT_EQ(m.sSollEmpf, "+");
   EXPECT_EQ(m.iEchoAusgabe(cOutBereit), cHigh);
 }
 

@@ -119,4 +119,74 @@ INSTANTIATE_TEST_SUITE_P(
                       TStoerFall{"stop_digit5", 'u', cZiffer, 5}),
     [](const ::testing::TestParamInfo<TStoerFall>& i) { return std::string(i.param.sName); });
 
+// Replies late but complete, from a box first measured prompt: they cost time
+// only. Each move ends once, in its own end procedure, counted step for step
+// as the box made it; a stop's recount matches too; nothing is flagged or
+// shown, the link stays open, and the next move is taken.
+struct TVerzugFall {
+  const char* sName;
+  uint64_t luVerzugMs;
+};
+
+void PrintTo(const TVerzugFall& f, std::ostream* os) { *os << f.sName; }
+
+class LateReplies : public LinkFaultTest, public ::testing::WithParamInterface<TVerzugFall> {
+ protected:
+  // Runs the main loop until the end procedure ran (counting its calls) and
+  // the machine is at rest; false when that did not happen within luMaxMs.
+  bool boBisRuhe(const int& iEnden, uint64_t luMaxMs) {
+    for (uint64_t t = 0; t < luMaxMs; t += 10) {
+      if (iEnden > 0 && m.iFahrzustand() == cKeineFahrt) return true;
+      Tick();
+      ErwarteKeinEingangHoch(GetParam().sName);
+    }
+    return false;
+  }
+};
+
+TEST_P(LateReplies, CostTimeOnly) {
+  const TVerzugFall& f = GetParam();
+  Verbinde();
+  ASSERT_TRUE(boFahre({0.5, 0, 0, 0}));
+  box.SetzeAntwortVerzug(f.luVerzugMs * 1000);
+  const uint64_t luFrist = 10 * f.luVerzugMs + 20000;
+
+  int iEnden1 = 0;
+  ASSERT_TRUE(m.boMacheFahrt({3, 2, 0, 0}, cEditVmax, [&iEnden1] { ++iEnden1; }));
+  ASSERT_TRUE(boBisRuhe(iEnden1, luFrist)) << "state " << int(m.iFahrzustand());
+  for (int i = 0; i < 300; ++i) Tick();
+  EXPECT_EQ(iEnden1, 1);
+  ErwartePositionWieBox();
+
+  // Stopped on its way: the late stop report recounts the steps the box made.
+  int iEnden2 = 0, iStops = 0;
+  ASSERT_TRUE(m.boMacheFahrt({30, 0, 0, 0}, cEditVmax, [&iEnden2] { ++iEnden2; })) << int(m.iFahrzustand());
+  for (int i = 0; i < 100 + static_cast<int>(f.luVerzugMs) / 10 && !box.boFaehrt(); ++i) Tick();
+  for (int i = 0; i < 50; ++i) Tick();
+  ASSERT_TRUE(box.boFaehrt());
+  ASSERT_TRUE(m.boBrecheFahrtAb([&iStops] { ++iStops; }));
+  ASSERT_TRUE(boBisRuhe(iStops, luFrist)) << "state " << int(m.iFahrzustand()) << ", " << dialogs.LastText();
+  for (int i = 0; i < 300; ++i) Tick();
+  EXPECT_EQ(iStops, 1);
+  EXPECT_EQ(iEnden2, 0);
+  EXPECT_FALSE(box.boFaehrt());
+  EXPECT_LT(box.loPosition(0), 30 * 800);
+  ErwartePositionWieBox();
+
+  // The next move is taken and runs in full.
+  int iEnden3 = 0;
+  ASSERT_TRUE(m.boMacheFahrt({1, 1, 0.5, 0}, cEditVarbeit, [&iEnden3] { ++iEnden3; })) << int(m.iFahrzustand());
+  ASSERT_TRUE(boBisRuhe(iEnden3, luFrist));
+  EXPECT_EQ(iEnden3, 1);
+  ErwartePositionWieBox();
+  EXPECT_FALSE(m.boPositionUnbekannt);
+  EXPECT_TRUE(m.boIsConnect);
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, LateReplies,
+    ::testing::Values(TVerzugFall{"late_1100ms", 1100}, TVerzugFall{"late_2s", 2000}, TVerzugFall{"late_5s", 5000}),
+    [](const ::testing::TestParamInfo<TVerzugFall>& i) { return std::string(i.param.sName); });
+
 }  // namespace

@@ -171,3 +171,88 @@ TEST_F(LinkWeg, TheUnknownPositionSurvivesARestartUntilHomed) {
   EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
   EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
 }
+
+// The box goes mute for good in the middle of a cut (it takes no command and
+// answers nothing; its move runs on). The link is declared lost within the
+// silence limit, told once in the operator's language, and the position is
+// flagged; nothing is sent to move from there on. When the box answers
+// again, every control works and homing clears the flag.
+class LinkStumm : public LinkWeg, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LinkStumm, BoxMuteForGoodMidCutIsToldOnceAndLeavesTheControlsUsable) {
+  {
+    const bool boEnglisch = GetParam() == 1;
+    einstellung.iSprache = GetParam();
+    StarteVerbunden();
+    LadeJob(asLinie);
+    form->ButtonStart.Click();
+    ASSERT_TRUE(boLaufBis([&] {
+      return form->MyMachine->byFahrtTempo == cEditVarbeit && form->MyMachine->rPosition()[0] > 3 &&
+             form->MyMachine->rPosition()[2] < -1;
+    }));
+    dialogs.aMessages.clear();
+    box->SetzeStumm(true);
+    const uint64_t luStumm = clock.NowMicros();
+    ASSERT_TRUE(boLaufBis([&] { return !dialogs.aMessages.empty(); }, 15000));
+    EXPECT_LT(clock.NowMicros() - luStumm, 10'000'000u) << "declared lost only after the silence limit";
+    EXPECT_EQ(dialogs.LastText(),
+              boEnglisch ? "The connection to the box was lost during a move. Position lost, home the machine."
+                         : "Die Verbindung zur Box ist während einer Fahrt abgerissen. Position verloren, bitte "
+                           "Referenzfahrt ausführen.");
+    EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+    EXPECT_TRUE(boIdle());
+    EXPECT_FALSE(form->boKetteLaeuft());
+    // Still mute for a minute: the program keeps trying the port, and neither
+    // a second box nor a move command comes of it.
+    const size_t iMarke = link->sGesendet.size();
+    Lauf(60000);
+    EXPECT_EQ(dialogs.aMessages.size(), 1u) << dialogs.LastText();
+    EXPECT_TRUE(link->Fahrbefehle(iMarke).empty());
+
+    box->SetzeStumm(false);
+    const size_t iEmpfangen = link->sEmpfangen.size();
+    ASSERT_TRUE(boLaufBis([&] { return link->sEmpfangen.size() > iEmpfangen + 20 && form->ButtonR.Enabled(); }, 15000));
+    Lauf(500);
+    EXPECT_FALSE(box->boFaehrt());
+    // The relays are what the buttons show.
+    EXPECT_EQ(box->boAusgangAktiv(cBoxOutSpindel), form->MyMachine->iEchoAusgabe(cOutSpindel) == cHigh);
+    EXPECT_EQ(box->boAusgangAktiv(cBoxOutKuehlung), form->MyMachine->iEchoAusgabe(cOutKuehlung) == cHigh);
+    EXPECT_TRUE(form->ButtonStart.Enabled());
+    EXPECT_TRUE(form->ButtonReferenz.Enabled());
+    EXPECT_TRUE(form->ButtonSpindel.Enabled());
+    EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+    // A jog moves and stops.
+    const int64_t loVorher = box->loPosition(0);
+    DrueckeMaus(form->ButtonR);
+    Lauf(500);
+    LasseMausLos(form->ButtonR);
+    ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->ButtonR.Enabled(); }, 3000));
+    EXPECT_GT(box->loPosition(0), loVorher);
+    form->ButtonReferenz.Click();
+    ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->MyProgramm->iJetztArt == fraesen; }, 300000));
+    EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+    EXPECT_EQ(dialogs.aMessages.size(), 1u) << dialogs.LastText();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, LinkStumm, ::testing::Values(0, 1),
+                         [](const auto& i) { return std::string(i.param == 1 ? "English" : "German"); });
+
+// A write that fails mid-cut loses the link, but the box keeps its power and
+// still runs spindle and coolant: the reconnect switches them off, so the
+// buttons showing them off are true.
+TEST_F(LinkWeg, ReconnectToABoxThatKeptItsPowerSwitchesTheRelaysOff) {
+  StarteVerbunden();
+  LadeJob(asLinie);
+  form->ButtonStart.Click();
+  ASSERT_TRUE(boLaufBis([&] { return box->boAusgangAktiv(cBoxOutSpindel) && form->MyMachine->iFahre == cVolleFahrt; }));
+  inproc->FailNextWrite();
+  ASSERT_TRUE(boLaufBis([&] { return !form->MyMachine->boIsConnect; }, 2000));
+  ASSERT_TRUE(boLaufBis([&] { return form->MyMachine->boIsConnect; }, 5000));
+  Lauf(500);
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutKuehlung));
+  EXPECT_EQ(form->MyMachine->iEchoAusgabe(cOutSpindel), cLow);
+  EXPECT_EQ(form->ButtonSpindel.ImageIndex(), ciBildSpindelAus);
+  EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
+}

@@ -75,3 +75,67 @@ TEST_P(AbgelehnteFahrt, JobStopsWithOneMessageNamingLineAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(Gruende, AbgelehnteFahrt, ::testing::ValuesIn(aFaelle),
                          [](const ::testing::TestParamInfo<TAbgelehntFall>& i) { return std::string(i.param.sName); });
+
+// Outside a job, an operation step the box could not run is told the same
+// way, without a line: one message, nothing more is sent to move, and every
+// control is usable again (a go-to then runs).
+struct TAbgelehntOpFall {
+  const char* sName;
+  const std::string* psGrund;
+  // Made on every timer event from the click on, so that the refused step is
+  // planned after the operation's parameter test.
+  std::function<void(TForm1&)> waehrend;
+};
+
+void PrintTo(const TAbgelehntOpFall& f, std::ostream* os) { *os << f.sName; }
+
+const TAbgelehntOpFall aOpFaelle[] = {
+    // 400 m away: 20,000,000 steps on X.
+    {"ParkBeyondSixDigits", &Message152, [](TForm1& f) { f.MyMachine->areParkPos[0] = 400000; }},
+    // The lift to the park height runs on Z; the move over then has no time on X.
+    {"ParkZeroSpeed", &Message154,
+     [](TForm1& f) {
+       if (f.MyMachine->iFahre != cKeineFahrt) f.MyMachine->areMotorParameter[0][cEditVmax] = 0;
+     }},
+};
+
+class AbgelehnteOperation : public Werkbank, public ::testing::WithParamInterface<TAbgelehntOpFall> {};
+
+TEST_P(AbgelehnteOperation, OneMessageNothingMovesNotStuck) {
+  const TAbgelehntOpFall& f = GetParam();
+  StarteVerbunden();
+  form->MyMachine->areParkPos = {20, 10, 5, 0};
+  const double reVmax = form->MyMachine->areMotorParameter[0][cEditVmax];
+  dialogs.aMessages.clear();
+  f.waehrend(*form);
+  form->ButtonGotoPark.Click();
+  ASSERT_TRUE(boLaufBis(
+      [&] {
+        f.waehrend(*form);
+        return !dialogs.aMessages.empty();
+      },
+      60000));
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && !box->boFaehrt(); }, 5000));
+  const size_t iBefehle = link->Fahrbefehle().size();
+  Lauf(5000);
+  EXPECT_EQ(link->Fahrbefehle().size(), iBefehle);
+  EXPECT_EQ(box->loPosition(0), 0);
+  ASSERT_EQ(dialogs.aMessages.size(), 1u) << dialogs.LastText();
+  EXPECT_EQ(dialogs.aMessages[0].sText, sMitWerten(Message151, {*f.psGrund}));
+  EXPECT_FALSE(form->boKetteLaeuft());
+  EXPECT_EQ(form->MyProgramm->iJetztArt, fraesen);
+  EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+  for (TButton* b : {&form->ButtonladeProgramm, &form->ButtonReferenz, &form->ButtonGotoPark, &form->ButtonR})
+    EXPECT_TRUE(b->Enabled()) << b->Name;
+
+  // With the place and the speed set right, the same button goes there.
+  form->MyMachine->areParkPos = {20, 10, 5, 0};
+  form->MyMachine->areMotorParameter[0][cEditVmax] = reVmax;
+  form->ButtonGotoPark.Click();
+  ASSERT_TRUE(boLaufBis([&] { return boIdle() && form->MyProgramm->iJetztArt == fraesen && box->loPosition(0) > 0; }, 60000));
+  EXPECT_NEAR(form->MyMachine->rPosition()[0], 20, 0.05);
+  EXPECT_EQ(dialogs.aMessages.size(), 1u) << dialogs.LastText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gruende, AbgelehnteOperation, ::testing::ValuesIn(aOpFaelle),
+                         [](const ::testing::TestParamInfo<TAbgelehntOpFall>& i) { return std::string(i.param.sName); });

@@ -31,7 +31,10 @@ TEST_P(StopVolleQueue, StopGoesOutAndTheBoxComesToRest) {
   Lauf(1000);
   ASSERT_TRUE(box->boFaehrt());
   TMachine& m = *form->MyMachine;
-  while (m.boPasstBefehl(1, 1)) m.GebeSignalAus(cOutKuehlung, false);
+  // Letters of one output collapse into one while unwritten, so the burst is
+  // queued as the box would read it: one "off" after another.
+  while (m.boQueueBefehl("k", "+")) {
+  }
   ASSERT_FALSE(m.boPasstBefehl(1, 1));
   const size_t iMarke = link->sGesendet.size();
   f.halt(*this, *form);
