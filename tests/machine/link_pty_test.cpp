@@ -52,14 +52,18 @@ TEST(LinkPty, ConnectsPollsDrivesAnOutputAndRunsAMove) {
 TEST(LinkPty, FaultsOnTheLineLeaveNoMachineStuckAndNoPositionWrong) {
   const std::string sProgramm = std::string(VELLOMAT_BIN_DIR) + "/apps/vellomat-boxsim";
   if (!fs::exists(sProgramm)) GTEST_SKIP() << sProgramm << " is not built";
-  const std::vector<std::vector<std::string>> aaFaelle = {
-      {"--drop", "40"},                        // a poll reply
-      {"--damage", "41", "--bits", "0x08"},    // another
-      {"--insert-after", "44", "--insert", "a+"},
-      {"--delay", "1500"},                     // every reply 1.5 s late
-      {"--stall", "300:1200"},                 // the box hangs for 1.2 s
+  struct TFall {
+    std::vector<std::string> asArgs;
+    bool boNurZeit;  // late but complete: costs time only, every move ends and counts
   };
-  for (const auto& asArgs : aaFaelle) {
+  const std::vector<TFall> aFaelle = {
+      {{"--drop", "40"}, false},                      // a poll reply
+      {{"--damage", "41", "--bits", "0x08"}, false},  // another
+      {{"--insert-after", "44", "--insert", "a+"}, false},
+      {{"--delay", "1500"}, true},                    // every reply 1.5 s late
+      {{"--stall", "300:1200"}, false},               // the box hangs for 1.2 s
+  };
+  for (const auto& [asArgs, boNurZeit] : aFaelle) {
     const std::string sFall = asArgs[0] + " " + asArgs[1];
     TBoxSimProzess box;
     ASSERT_TRUE(box.boStarte(sProgramm, asArgs)) << sFall;
@@ -78,12 +82,17 @@ TEST(LinkPty, FaultsOnTheLineLeaveNoMachineStuckAndNoPositionWrong) {
     ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.iStatus == CommIsOpen && m.byPicVersion != 0; }, 8000))
         << sFall;
     for (const TPunkt& z : {TPunkt{2, 1, 0.5, 0}, TPunkt{0, 0, 0, 0}}) {
-      bool boEnde = false;
+      int iEnden = 0;
       ASSERT_TRUE(boKontaktBis(m, pump, [&] { return m.iFahrzustand() == cKeineFahrt; }, 8000)) << sFall;
-      ASSERT_TRUE(m.boMacheFahrt(z, cEditVmax, [&boEnde] { boEnde = true; })) << sFall;
+      ASSERT_TRUE(m.boMacheFahrt(z, cEditVmax, [&iEnden] { ++iEnden; })) << sFall;
       ASSERT_TRUE(boKontaktBis(
-          m, pump, [&] { return boEnde || (m.iFahrzustand() == cKeineFahrt && m.boPositionUnbekannt); }, 8000))
+          m, pump, [&] { return iEnden > 0 || (m.iFahrzustand() == cKeineFahrt && m.boPositionUnbekannt); }, 8000))
           << sFall << ": stuck in state " << int(m.iFahrzustand());
+      if (boNurZeit) {
+        ASSERT_EQ(iEnden, 1) << sFall;
+        EXPECT_EQ(m.iFahrzustand(), cKeineFahrt) << sFall;
+        EXPECT_EQ(m.rPosition(), z) << sFall;
+      }
     }
     for (int i = 0; i < 50; ++i) {
       m.Kontakt();
@@ -95,7 +104,8 @@ TEST(LinkPty, FaultsOnTheLineLeaveNoMachineStuckAndNoPositionWrong) {
     if (!m.boPositionUnbekannt) {
       for (int i = 0; i < 4; ++i) EXPECT_EQ(m.aloMotorPos[i], aloBox[i]) << sFall << ", axis " << i;
     }
-    EXPECT_LE(dialoge.aMeldungen.size(), 2u) << sFall;
+    EXPECT_LE(dialoge.aMeldungen.size(), boNurZeit ? 0u : 2u) << sFall;
+    if (boNurZeit) EXPECT_FALSE(m.boPositionUnbekannt) << sFall;
   }
 }
 
