@@ -146,13 +146,16 @@ bool TMachine::boOeffnePort() {
   link_.CloseDeviceList();
   hMyKey = false;
   InitKontaktVar();
-  // Spindle and coolant are driven off at every open, and the echoes say so.
-  // A replugged box has been powered down, but one that kept its power (a
-  // link lost for a while, a program restarted) may still run the spindle
+  // The echoes of spindle and coolant say off. A box opened first has them
+  // off unless an inverted output holds them on; on a reconnect they are
+  // driven off whatever the wiring: a replugged box was powered down, but one
+  // that kept its power (a link lost for a while) may still run the spindle
   // the previous connection switched on.
+  const bool boWieder = boWarVerbunden_;
+  boWarVerbunden_ = true;
   for (uint16_t w : {static_cast<uint16_t>(cOutSpindel), static_cast<uint16_t>(cOutKuehlung)}) {
     aboLastAusgabe[w] = false;
-    GebeSignalAus(w, false);
+    if (boWieder || (acBefehle[w] & 0x20) != 0) GebeSignalAus(w, false);
   }
   MotorstromWieCheck();
   lwLetzterVerkehr_ = lwLetzterEmpfang_ = services_.clock->GetTickCount();

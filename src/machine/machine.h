@@ -180,6 +180,7 @@ class TMachine {
   std::string sSuchFenster_;        // the last bytes read while out of step
   std::string sUnerwartet_;         // unexpected bytes of this step, shown in one box
   bool boBuchstabeAufgegeben_ = false;  // an output letter's "+" was given up: its level is not sure
+  bool boWarVerbunden_ = false;     // a port was opened before in this run
   bool boMeldungOffen_ = false;     // that box is open
   uint32_t lwLatenzMs_ = 0;         // recent time from a poll to its whole reply
   bool boPollOffen_ = false;

@@ -105,7 +105,9 @@ TEST(LinkPty, FaultsOnTheLineLeaveNoMachineStuckAndNoPositionWrong) {
       for (int i = 0; i < 4; ++i) EXPECT_EQ(m.aloMotorPos[i], aloBox[i]) << sFall << ", axis " << i;
     }
     EXPECT_LE(dialoge.aMeldungen.size(), boNurZeit ? 0u : 2u) << sFall;
-    if (boNurZeit) EXPECT_FALSE(m.boPositionUnbekannt) << sFall;
+    if (boNurZeit) {
+      EXPECT_FALSE(m.boPositionUnbekannt) << sFall;
+    }
   }
 }
 
