@@ -40,8 +40,9 @@ case "$mode" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-test --output-on-failure -j "$jobs"
     # Each fuzzer runs for a bounded time over a copy of its seed corpus. Only a
-    # finding (crash, sanitizer report, leak, out of memory) fails the run; a
-    # missing clang or a fuzz build that does not compile is reported and skipped.
+    # finding (crash, sanitizer report, leak, out of memory) or a fuzz build that
+    # does not compile fails the run (clang rejects what gcc lets pass); a
+    # missing clang is reported and the fuzzers skipped.
     fuzz_seconds=30
     if ! command -v clang++ >/dev/null; then
       echo "fuzz: clang++ missing, fuzzers skipped" >&2
@@ -50,7 +51,8 @@ case "$mode" in
                -DVELLOMAT_TESTS=OFF -DVELLOMAT_BENCH=OFF -DVELLOMAT_QT=OFF >build-fuzz/build.log 2>&1 &&
              cmake --build build-fuzz -j "$jobs" --target vellomat_fuzzers >>build-fuzz/build.log 2>&1; }; then
       tail -n 30 build-fuzz/build.log >&2
-      echo "fuzz: the fuzz build failed, fuzzers skipped (build-fuzz/build.log)" >&2
+      echo "fuzz: the fuzz build failed (build-fuzz/build.log)" >&2
+      exit 1
     else
       passed=0
       failed=0

@@ -216,7 +216,7 @@ void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrit
   // A drawing thread for each view: drawing both on one thread takes longer
   // than the reading.
   std::vector<std::unique_ptr<TZeichenFaden>> aFaeden;
-  for (const TVorschauBild& b : aBilder) aFaeden.push_back(std::make_unique<TZeichenFaden>(std::initializer_list{b}));
+  for (const TVorschauBild& b : aBilder) aFaeden.push_back(std::make_unique<TZeichenFaden>(std::initializer_list<TVorschauBild>{b}));
   TPunkt areZiel{};
   for (long l = 0; l < ciVorschauMaxSchritte; ++l) {
     TBewegart iArt = NextMove(areZiel);
