@@ -1,7 +1,8 @@
 // The interpreter's part of the preview loop over a generated HPGL job:
-// ResetProgramm(Vorschau), then NextMove until cfertig, nothing drawn (the run
-// as the program makes it, drawing both previews, is BM_VorschauLauf in
-// bench_load). Reported as lines per second; run at 100,000 and
+// ResetProgramm(Vorschau), then the steps pulled in blocks as the full preview
+// pulls them (the plain lines by the preview's own path), nothing drawn (the
+// run as the program makes it, drawing both previews and keeping the plan, is
+// BM_VorschauLauf in bench_load). Reported as lines per second; run at 100,000 and
 // 1,000,000 lines to show the cost is linear. The job text is held as one string
 // with one 32-bit line start per line, as a memo would hold it.
 #include <benchmark/benchmark.h>

@@ -71,16 +71,19 @@ class Maschine : public IJobMaschine {
   double reReferenzPos(int) const override { return 0; }
 };
 
-// Pulls the steps of the preview until cfertig; the number of steps, cfertig counted.
+// Pulls the steps of the preview until cfertig, in blocks as the full
+// preview pulls them; the number of steps, cfertig counted.
 inline long VorschauLauf(TFraesprogramm& prog) {
+  static std::vector<TVorschauSchritt> a(4096);
   long n = 0;
   TPunkt ziel{};
-  TBewegart iArt = cfertig;
-  do {
-    prog.NextMove(ziel, iArt);
-    ++n;
-  } while (iArt != cfertig);
-  benchmark::DoNotOptimize(ziel);
+  const auto fnNichts = [](auto&&...) {};
+  for (;;) {
+    const size_t k = VorschauBlock(prog, ziel, a.data(), a.size(), fnNichts, fnNichts);
+    n += static_cast<long>(k);
+    if (k == 0 || a[k - 1].iBewegart == cfertig) break;
+  }
+  benchmark::DoNotOptimize(a.data());
   return n;
 }
 

@@ -78,14 +78,17 @@ void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, 
   Werkzeugbahn.NeuePlanung(static_cast<size_t>(nZeilen) + 16);
   int32_t iGeprueft = 0;  // lines before this one were looked at for tools
   uint32_t lwGeantwortet = services_.clock->GetTickCount();
-  long lSchritte = 0;
-  ZeichneVorschau(aBilder, [&](TPunkt& ziel) {
-    TBewegart iArt = cfertig;
-    programm.NextMove(ziel, iArt);
+  TPunkt areZiel{};
+  // The plain pen lines come from the interpreter's own path in runs; their
+  // steps are never a drill job's.
+  const auto fnSchlicht = [&](const TVorschauSchritt* a, size_t k) {
+    for (size_t i = 0; i < k; ++i) Werkzeugbahn.Plane(a[i].iBewegart, a[i].areZiel, false);
+  };
+  const auto fnEinzeln = [&](const TVorschauSchritt& s) {
     // A drill file is holes throughout; a G-code job only in its drilling
     // cycles, whose first feed down is the hole (its moves are rapids).
     const bool boBohrjob = programm.boIstExcellon || programm.boGcodeZyklus();
-    TBewegart iBahnArt = iArt;
+    TBewegart iBahnArt = s.iBewegart;
     if (programm.boIstExcellon) {
       const bool boMetrisch = programm.MMproExcellonUnit == creMilliTausendstel;
       for (const int32_t iBis = std::min(programm.loAktuellerIndex + 1, nZeilen); iGeprueft < iBis; ++iGeprueft)
@@ -94,15 +97,18 @@ void TForm1::ZeichneGanzeVorschau(std::initializer_list<TVorschauBild> aBilder, 
       Werkzeugbahn.Werkzeug(programm.iGcodeWerkzeug(), programm.reGcodeDurchmesser());
       iBahnArt = cBohr;
     }
-    Werkzeugbahn.Plane(iBahnArt, ziel, boBohrjob);
-    if (boAntworten && (++lSchritte & 0x3FFF) == 0 && services_.clock->GetTickCount() - lwGeantwortet >= 20) {
+    Werkzeugbahn.Plane(iBahnArt, s.areZiel, boBohrjob);
+  };
+  ZeichneVorschauAusBloecken(aBilder, [&](TVorschauSchritt* a, size_t n) {
+    const size_t k = VorschauBlock(programm, areZiel, a, n, fnSchlicht, fnEinzeln);
+    if (boAntworten && services_.clock->GetTickCount() - lwGeantwortet >= 20) {
       ZeigeLadefortschritt(50 + 50 * static_cast<int>(static_cast<int64_t>(programm.loAktuellerIndex) * 100 /
                                                    std::max(nZeilen, 1)) / 100);
       for (auto& b : aBatch) b->Flush();
       services_.system->ProcessEvents();
       lwGeantwortet = services_.clock->GetTickCount();
     }
-    return iArt;
+    return k;
   });
   Werkzeugbahn.PlanFertig(Memo1.TextStand());
   if (!boEigenes) {

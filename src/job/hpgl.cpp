@@ -1,6 +1,8 @@
 // The line loop of the job programs: the number readers, the reading of a line,
 // the rule table of the plotter commands, the targets, the passes and the end.
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "job/program.h"
@@ -292,4 +294,145 @@ void TFraesprogramm::JobSchritt(TPunkt& areZiel, TBewegart& iBewegart) {
     if (boKommentarRegeln(z, areZiel, iBewegart, boNochmal)) return;
     if (!boNochmal) boZeileBeendet = true;
   }
+}
+
+namespace {
+
+// A plain pen line of the text at p: "PU", "PD" or "PA", nothing or "x,y"
+// (integers of one to seven digits, each perhaps after a minus), ";", then the
+// memo's break "\r\n" or the end of the text. Seven digits never saturate, so
+// the numbers are those the line reader finds. Any other line is not plain,
+// also one with a bare "\n" (then the host's line and this reading could
+// differ by the break).
+struct TSchlichteZeile {
+  TBefehl iBefehl;
+  bool boZahlen;
+  int32_t x, y;
+  size_t iLaenge;  // without the break
+};
+
+// The digits at p, eight bytes at a time where eight can be read: the run of
+// digits is found from masks of the bytes and converted without a branch per
+// digit (the digit loop mispredicted at every number's end). "1234,56;" gives
+// 1234 and leaves p at the comma.
+inline bool boSchlichteZiffern(const char*& p, const char* pEnde, int32_t& iWert) {
+  if (pEnde - p >= 8) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr uint64_t c01 = 0x0101010101010101u;
+    // A byte is a digit when its high nibble is 3 and adding 6 keeps it so;
+    // a carry out of a byte comes only from a byte that is no digit, and only
+    // bytes after the first such one could be changed by it.
+    const uint64_t uAnders = ((v & (0xF0 * c01)) ^ (0x30 * c01)) | (((v + 0x06 * c01) & (0xF0 * c01)) ^ (0x30 * c01));
+    const uint64_t uNichtNull = (((uAnders & (0x7F * c01)) + 0x7F * c01) | uAnders) & (0x80 * c01);
+    if (uNichtNull == 0) return false;  // more than seven digits: not plain
+    const int iZiffern = std::countr_zero(uNichtNull) / 8;
+    if (iZiffern == 0) return false;
+    // The digits to the top bytes (the bytes after them, borrowed from or
+    // not, are shifted out), then combined pairwise in three steps.
+    uint64_t x = (v - 0x30 * c01) << (8 * (8 - iZiffern));
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;
+    x = (x * 10000 + (x >> 32)) & 0xFFFFFFFFu;
+    iWert = static_cast<int32_t>(x);
+    p += iZiffern;
+    return true;
+  }
+  const char* const pAnfang = p;
+  int32_t v = 0;
+  while (p < pEnde && boZiffer(*p) && p - pAnfang < 7) v = v * 10 + (*p++ - '0');
+  if (p == pAnfang || (p < pEnde && boZiffer(*p))) return false;
+  iWert = v;
+  return true;
+}
+
+inline bool boSchlichteZahl(const char*& p, const char* pEnde, int32_t& iWert) {
+  const bool boMinus = p < pEnde && *p == '-';
+  if (boMinus) ++p;
+  if (!boSchlichteZiffern(p, pEnde, iWert)) return false;
+  if (boMinus) iWert = -iWert;
+  return true;
+}
+
+inline bool boSchlichteZeile(std::string_view sText, size_t iAb, TSchlichteZeile& z) {
+  if (iAb + 3 > sText.size()) return false;
+  const char* const pZeile = sText.data() + iAb;
+  const char* const pEnde = sText.data() + sText.size();
+  if (pZeile[0] != 'P') return false;
+  switch (pZeile[1]) {
+    case 'U': z.iBefehl = bPU; break;
+    case 'D': z.iBefehl = bPD; break;
+    case 'A': z.iBefehl = bPA; break;
+    default: return false;
+  }
+  const char* p = pZeile + 2;
+  z.boZahlen = *p != ';';
+  z.x = z.y = 0;
+  if (z.boZahlen) {
+    if (!boSchlichteZahl(p, pEnde, z.x) || p == pEnde || *p++ != ',') return false;
+    if (!boSchlichteZahl(p, pEnde, z.y) || p == pEnde || *p != ';') return false;
+  }
+  ++p;  // the ";"
+  z.iLaenge = static_cast<size_t>(p - pZeile);
+  return p == pEnde || (pEnde - p >= 2 && p[0] == '\r' && p[1] == '\n');
+}
+
+}  // namespace
+
+// The steps of JobSchritt for those lines, with what it asks of the host and
+// the machine taken once: the text, the line count, the heights and the pass
+// count do not change while the preview runs. Outside the lines it knows
+// (another command, the first line's move to the start, a height not known,
+// the end of a pass) it stops and leaves the step to NextMove.
+size_t TFraesprogramm::VorschauSchritte(TVorschauSchritt* a, size_t n) {
+  if (iJetztArt != Vorschau || boIstGcode_ || boIstExcellon || byEinstieg_ != 0 || boErstLinie) return 0;
+  if (iIstHoehe != BinOben && iIstHoehe != BinUnten) return 0;
+  if (byAktuelleWiederholung > iWiederholungen()) return 0;
+  const std::string_view sText = oMyMemo.Text();
+  if (sText.empty()) return 0;
+  const int32_t nZeilen = oMyMemo.LineCount();
+  if (boZeileBeendet && loAktuellerIndex + 1 >= nZeilen) return 0;
+  size_t iAb = static_cast<size_t>(oMyMemo.LineStart(boZeileBeendet ? loAktuellerIndex + 1 : loAktuellerIndex));
+  const double reOben = maschine_.reParameter(0, cEditHoeheTiefe);
+  const double reUnten = -byAktuelleWiederholung * maschine_.reParameter(2, cEditHoeheTiefe);
+  size_t k = 0;
+  TSchlichteZeile s;
+  TZeile z;
+  while (k < n && boSchlichteZeile(sText, iAb, s)) {
+    z.iBefehl = s.iBefehl;
+    z.byZahlZahlen = s.boZahlen ? 2 : 0;
+    // A line without a step after the last step is left to the next call, so
+    // that the state after each step is that of NextMove.
+    if (k > 0 && boNurHoehe(z)) break;
+    if (boZeileBeendet) {  // NaechsteZeile within a pass, in the preview
+      loAktuellesByte += iZeilenLaenge_;
+      ++loAktuellerIndex;
+      byStepInZeile = 0;
+      boZeileBeendet = false;
+    }
+    boUnberuehrt_ = false;
+    reVorschub_ = 0;
+    iZeilenLaenge_ = static_cast<int32_t>(s.iLaenge);
+    iX = s.x;
+    iY = s.y;
+    if (boNurHoehe(z)) {
+      boZeileBeendet = true;
+    } else {
+      // A PU or PD with numbers that changes the height gives two steps: the
+      // height, then the move.
+      while (k < n && !boZeileBeendet) {
+        TVorschauSchritt& t = a[k++];
+        t.iBewegart = PlotterRegel(z);
+        const bool boAufDerStelle = t.iBewegart == cBohr || t.iBewegart == cUnbohr;
+        t.areZiel[0] = boAufDerStelle ? 0 : iX * MMproHgglUnit;
+        t.areZiel[1] = boAufDerStelle ? 0 : iY * MMproHgglUnit;
+        t.areZiel[2] = iIstHoehe == BinOben ? reOben : reUnten;
+        t.areZiel[3] = 0;
+      }
+      if (!boZeileBeendet) break;
+    }
+    if (loAktuellerIndex + 1 >= nZeilen) break;
+    iAb += s.iLaenge + 2;
+  }
+  return k;
 }

@@ -1,9 +1,9 @@
 #include "job/preview.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -97,135 +97,149 @@ void ZeichneVorschau(TImage& image, double reScale, int iHoehe, const TSchrittQu
   ZeichneVorschau({TVorschauBild{&image, reScale, iHoehe}}, NextMove);
 }
 
+void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrittQuelle& NextMove) {
+  TPunkt areZiel{};
+  ZeichneVorschauAusBloecken(aBilder, [&](TVorschauSchritt* a, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      a[i].iBewegart = NextMove(areZiel);
+      a[i].areZiel = areZiel;
+      if (a[i].iBewegart == cfertig) return i + 1;
+    }
+    return n;
+  });
+}
+
 namespace {
 // The lines of a full preview are drawn on threads of their own, one for each
 // view, while the interpreter, on the caller's thread, reads the job: they
-// share the work of a load (a 5,000,000-line job: about 1 s of reading and
-// 0.6 s of drawing both views). The points go over in blocks; each view is drawn into a copy of
+// share the work of a load. The steps go over in blocks that every view's
+// thread reads (none is copied for a view); each view is drawn into a copy of
 // its bitmap, which replaces the view's at the end, so that the window may
 // paint the views (or draw the position into them) meanwhile without a race.
 // Each copy gets the same points in the same order as a drawing in place, so
 // the pixels are the same.
-class TZeichenFaden {
+class TZeichner {
  public:
-  explicit TZeichenFaden(std::initializer_list<TVorschauBild> aBilder) {
+  // 4096 steps of 40 bytes a block, eight of them: the reader runs ahead of
+  // the slowest view by no more than 1.3 MB.
+  static constexpr size_t ciBlock = 4096;
+
+  explicit TZeichner(std::initializer_list<TVorschauBild> aBilder) {
+    for (TBlock& b : aBlock_) b.a.resize(ciBlock);
     for (const TVorschauBild& b : aBilder) {
-      aBilder_.push_back({b, b.pImage->Canvas()});
-      aBilder_.back().c.OnDrawn = nullptr;
+      aBilder_.push_back(std::make_unique<TBild>(b));
+      aBilder_.back()->c.OnDrawn = nullptr;
     }
-    block_.reserve(ciBlock);
-    faden_ = std::thread([this] { Zeichne(); });
+    for (auto& b : aBilder_) b->faden = std::thread([this, p = b.get()] { Zeichne(*p); });
   }
   // Without Ende (an exception in the step source) the views stay as they were.
-  ~TZeichenFaden() {
-    if (faden_.joinable()) Schliesse();
+  ~TZeichner() {
+    if (!boGeschlossen_) Schliesse();
   }
 
-  void Punkt(double reX, double reY, bool boBewegen) {
-    block_.push_back({reX, reY, boBewegen});
-    if (block_.size() == ciBlock) Gib();
+  // The block to fill next, once every view has drawn what it held before.
+  TVorschauSchritt* Frei() {
+    std::unique_lock<std::mutex> l(m_);
+    cvFrei_.wait(l, [this] {
+      for (const auto& b : aBilder_)
+        if (b->iGezeichnet + ciBlockZahl <= iGegeben_) return false;
+      return true;
+    });
+    return aBlock_[iGegeben_ % ciBlockZahl].a.data();
+  }
+  // Hands the block from Frei, its first n steps filled, to every view.
+  void Gib(size_t n) {
+    if (n == 0) return;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      aBlock_[iGegeben_ % ciBlockZahl].n = n;
+      ++iGegeben_;
+    }
+    cvVoll_.notify_all();
   }
 
   // Waits for the last lines and gives each view its drawing.
   void Ende() {
-    Gib();
     Schliesse();
-    for (TBild& b : aBilder_) b.bild.pImage->Canvas().TakeDrawing(std::move(b.c));
+    for (auto& b : aBilder_) b->bild.pImage->Canvas().TakeDrawing(std::move(b->c));
   }
 
  private:
-  struct TPunkt2 {
-    double reX, reY;
-    bool boBewegen;
+  struct TBlock {
+    std::vector<TVorschauSchritt> a;
+    size_t n = 0;
   };
-  using TBlock = std::vector<TPunkt2>;
   struct TBild {
+    explicit TBild(const TVorschauBild& b) : bild(b), c(b.pImage->Canvas()) {}
     TVorschauBild bild;
     TCanvas c;
+    size_t iGezeichnet = 0;  // blocks drawn, guarded by m_
+    std::thread faden;
   };
-  // 8192 points of 24 bytes a block, at most eight waiting: the reader runs
-  // ahead by no more than 1.5 MB.
-  static constexpr size_t ciBlock = 8192;
-  static constexpr size_t ciWartend = 8;
-
-  void Gib() {
-    if (block_.empty()) return;
-    std::unique_lock<std::mutex> l(m_);
-    cvFrei_.wait(l, [this] { return voll_.size() < ciWartend; });
-    voll_.push_back(std::move(block_));
-    if (frei_.empty()) {
-      block_ = TBlock();
-    } else {
-      block_ = std::move(frei_.back());
-      frei_.pop_back();
-    }
-    block_.clear();
-    block_.reserve(ciBlock);
-    cvVoll_.notify_one();
-  }
+  static constexpr size_t ciBlockZahl = 8;
 
   void Schliesse() {
     {
       std::lock_guard<std::mutex> l(m_);
       boEnde_ = true;
     }
-    cvVoll_.notify_one();
-    faden_.join();
+    cvVoll_.notify_all();
+    for (auto& b : aBilder_) b->faden.join();
+    boGeschlossen_ = true;
   }
 
-  void Zeichne() {
+  void Zeichne(TBild& z) {
     for (;;) {
-      TBlock b;
+      const TBlock* pBlock;
       {
         std::unique_lock<std::mutex> l(m_);
-        cvVoll_.wait(l, [this] { return !voll_.empty() || boEnde_; });
-        if (voll_.empty()) return;
-        b = std::move(voll_.front());
-        voll_.pop_front();
+        cvVoll_.wait(l, [&] { return iGegeben_ > z.iGezeichnet || boEnde_; });
+        if (iGegeben_ == z.iGezeichnet) return;
+        pBlock = &aBlock_[z.iGezeichnet % ciBlockZahl];
+      }
+      for (size_t i = 0; i < pBlock->n; ++i) {
+        const TVorschauSchritt& s = pBlock->a[i];
+        const bool boBewegen = s.iBewegart == cSchnell || s.iBewegart == cZuStart;
+        if (!boBewegen && s.iBewegart != cFraes) continue;
+        const TPoint q = VorschauPixel(s.areZiel[0], s.areZiel[1], z.bild.reScale, z.bild.iHoehe);
+        if (boBewegen)
+          z.c.MoveTo(q.X, q.Y);
+        else
+          z.c.LineTo(q.X, q.Y);
+      }
+      {
+        std::lock_guard<std::mutex> l(m_);
+        ++z.iGezeichnet;
       }
       cvFrei_.notify_one();
-      for (TBild& z : aBilder_)
-        for (const TPunkt2& p : b) {
-          const TPoint q = VorschauPixel(p.reX, p.reY, z.bild.reScale, z.bild.iHoehe);
-          if (p.boBewegen)
-            z.c.MoveTo(q.X, q.Y);
-          else
-            z.c.LineTo(q.X, q.Y);
-        }
-      std::lock_guard<std::mutex> l(m_);
-      frei_.push_back(std::move(b));
     }
   }
 
-  std::vector<TBild> aBilder_;
-  TBlock block_;  // being filled by the reader
+  std::vector<std::unique_ptr<TBild>> aBilder_;
+  TBlock aBlock_[ciBlockZahl];
   std::mutex m_;
   std::condition_variable cvVoll_, cvFrei_;
-  std::deque<TBlock> voll_;
-  std::vector<TBlock> frei_;
+  size_t iGegeben_ = 0;  // blocks handed over, guarded by m_
   bool boEnde_ = false;
-  std::thread faden_;
+  bool boGeschlossen_ = false;
 };
 }  // namespace
 
-void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrittQuelle& NextMove) {
+void ZeichneVorschauAusBloecken(std::initializer_list<TVorschauBild> aBilder, const TSchrittBlock& Bloecke) {
   for (const TVorschauBild& b : aBilder) {
     b.pImage->Canvas().Pen.Color = clBlack;
     b.pImage->Canvas().Pen.Width = 1;
   }
-  // A drawing thread for each view: drawing both on one thread takes longer
-  // than the reading.
-  std::vector<std::unique_ptr<TZeichenFaden>> aFaeden;
-  for (const TVorschauBild& b : aBilder) aFaeden.push_back(std::make_unique<TZeichenFaden>(std::initializer_list<TVorschauBild>{b}));
-  TPunkt areZiel{};
-  for (long l = 0; l < ciVorschauMaxSchritte; ++l) {
-    TBewegart iArt = NextMove(areZiel);
-    if (iArt == cfertig) break;
-    const bool boBewegen = iArt == cSchnell || iArt == cZuStart;
-    if (!boBewegen && iArt != cFraes) continue;
-    for (auto& f : aFaeden) f->Punkt(areZiel[0], areZiel[1], boBewegen);
+  TZeichner zeichner(aBilder);
+  for (long l = 0; l < ciVorschauMaxSchritte;) {
+    TVorschauSchritt* a = zeichner.Frei();
+    const size_t n = Bloecke(a, static_cast<size_t>(std::min<long>(TZeichner::ciBlock, ciVorschauMaxSchritte - l)));
+    l += static_cast<long>(n);
+    const bool boFertig = n == 0 || a[n - 1].iBewegart == cfertig;
+    zeichner.Gib(n);
+    if (boFertig) break;
   }
-  for (auto& f : aFaeden) f->Ende();
+  zeichner.Ende();
 }
 
 std::string sFormatZahl(double re, int iMinStellen, int iNachkomma, char cSep) {

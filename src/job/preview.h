@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "job/step.h"
 #include "machine/types.h"
 #include "platform/controls.h"
 
@@ -83,6 +84,11 @@ struct TVorschauBild {
   int iHoehe;
 };
 void ZeichneVorschau(std::initializer_list<TVorschauBild> aBilder, const TSchrittQuelle& NextMove);
+// The same loop fed in blocks: the source fills up to n steps and gives how
+// many; a cfertig step (not drawn) or none ends the preview. Every view's
+// thread reads the same blocks.
+using TSchrittBlock = std::function<size_t(TVorschauSchritt* a, size_t n)>;
+void ZeichneVorschauAusBloecken(std::initializer_list<TVorschauBild> aBilder, const TSchrittBlock& Bloecke);
 
 // FormatFloat with the patterns "0000.000", ".00", ".000": iMinStellen integer
 // digits at least (0: no digit before the separator below 1), iNachkomma

@@ -10,6 +10,7 @@
 
 #include "job/gcode.h"
 #include "job/jobhost.h"
+#include "job/step.h"
 #include "machine/host.h"
 #include "machine/types.h"
 #include "platform/edition.h"
@@ -100,6 +101,12 @@ class TFraesprogramm : public IEmulationProgramm {
 
   void ResetProgramm(TProgrammArt iArt);
   void NextMove(TPunkt& areZiel, TBewegart& iBewegart) override;
+  // The preview's own path through the plain pen lines that make up most
+  // jobs ("PU;", "PD120,-45;", "PA3,4;"): in the mode Vorschau, up to n of the
+  // next steps while they come from such lines, exactly the steps and the
+  // state NextMove would leave. 0 when the next step is not one of them: then
+  // NextMove gives it.
+  size_t VorschauSchritte(TVorschauSchritt* a, size_t n);
   void InitRelais();
   void MoveBack();
   uint8_t byProzentFertig() override;
@@ -242,3 +249,29 @@ class TFraesprogramm : public IEmulationProgramm {
   TPunkt SetzeFreiFahrt(int iIndexSuchart, int iSuchSchritt) const;
   void SetzeReferenzKoord(const TPunkt& areFrei);
 };
+
+// Up to n steps of the preview in a, as the full preview pulls them: plain
+// lines by VorschauSchritte (fnSchlicht sees each run of them), every other
+// step by NextMove (fnEinzeln sees it, while the interpreter stands at it).
+// areZiel is the target carried from step to step, as NextMove keeps it. The
+// number of steps; a cfertig step is the last.
+template <class FSchlicht, class FEinzeln>
+size_t VorschauBlock(TFraesprogramm& prog, TPunkt& areZiel, TVorschauSchritt* a, size_t n, FSchlicht&& fnSchlicht,
+                     FEinzeln&& fnEinzeln) {
+  size_t i = 0;
+  while (i < n) {
+    if (const size_t k = prog.VorschauSchritte(a + i, n - i)) {
+      fnSchlicht(a + i, k);
+      i += k;
+      areZiel = a[i - 1].areZiel;
+      continue;
+    }
+    TVorschauSchritt& s = a[i++];
+    s.iBewegart = cfertig;
+    prog.NextMove(areZiel, s.iBewegart);
+    s.areZiel = areZiel;
+    fnEinzeln(s);
+    if (s.iBewegart == cfertig) break;
+  }
+  return i;
+}

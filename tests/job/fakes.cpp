@@ -99,7 +99,28 @@ TSchritt TJobAufbau::Einer() {
   TSchritt s;
   prog.NextMove(ziel, s.iArt);
   s.ziel = ziel;
-  if (!boAusfuehren) return s;
+  Ausfuehren(s);
+  return s;
+}
+
+std::vector<TSchritt> TJobAufbau::WeiterInBloecken(size_t iBlock, int iMax) {
+  std::vector<TSchritt> a;
+  std::vector<TVorschauSchritt> aBlock(iBlock);
+  const auto fnNimm = [&](const TVorschauSchritt& v) {
+    a.push_back(TSchritt{v.iBewegart, v.areZiel});
+    Ausfuehren(a.back());
+  };
+  const auto fnLauf = [&](const TVorschauSchritt* p, size_t k) {
+    for (size_t i = 0; i < k; ++i) fnNimm(p[i]);
+  };
+  while (static_cast<int>(a.size()) < iMax && (a.empty() || a.back().iArt != cfertig)) {
+    if (VorschauBlock(prog, ziel, aBlock.data(), aBlock.size(), fnLauf, fnNimm) == 0) break;
+  }
+  return a;
+}
+
+void TJobAufbau::Ausfuehren(const TSchritt& s) {
+  if (!boAusfuehren) return;
   auto kipp = [](TLeitung& l) { l = l == cHigh ? cLow : cHigh; };
   switch (s.iArt) {
     case cSpindelToggle:
@@ -125,7 +146,6 @@ TSchritt TJobAufbau::Einer() {
     default:
       break;
   }
-  return s;
 }
 
 std::vector<TSchritt> TJobAufbau::Weiter(int iMax) {

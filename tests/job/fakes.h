@@ -131,5 +131,10 @@ struct TJobAufbau {
   // Pulls steps without a reset.
   std::vector<TSchritt> Weiter(int iMax = 10000);
   TSchritt Einer();
+  // The same in blocks of iBlock steps, as the full preview pulls them (the
+  // plain lines by the preview's own path).
+  std::vector<TSchritt> WeiterInBloecken(size_t iBlock, int iMax = 10000);
+  // Carries a step out on the fakes (relays, position), as boAusfuehren asks.
+  void Ausfuehren(const TSchritt& s);
   TPunkt ziel{};
 };

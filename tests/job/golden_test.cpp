@@ -146,20 +146,28 @@ TEST(GoldenCases, EveryCaseGivesItsSteps) {
     std::string sJob;
     for (const char* sName : {"job.plt", "job.exc", "job.ngc", "job.txt"})
       if (fs::exists(p / sName)) sJob = sLiesDatei(p / sName);
-    TJobAufbau a(sJob);
-    TEinstellung e;
-    std::string sFehler;
-    if (fs::exists(p / "params.txt")) {
-      ASSERT_TRUE(boLiesParameter(sLiesDatei(p / "params.txt"), a, e, sFehler)) << sFehler;
-    }
     std::vector<TSchritt> aErwartet;
+    std::string sFehler;
     ASSERT_TRUE(boLiesSchritte(sLiesDatei(p / "steps.txt"), aErwartet, sFehler)) << sFehler;
-    a.prog.ResetProgramm(e.iArt);
-    if (e.boHoeheGesetzt) a.prog.iIstHoehe = e.iHoehe;
-    if (e.boInitRelais) a.prog.InitRelais();
-    const auto aIst = a.Weiter(static_cast<int>(aErwartet.size()) + 10);
-    EXPECT_EQ(a.prog.sGcodeFehler(), "");
-    EXPECT_EQ(aIst, aErwartet) << "expected:\n" << sSchritte(aErwartet) << "got:\n" << sSchritte(aIst);
+    // A preview runs also as the full preview pulls it, in blocks through the
+    // path of the plain lines, over the text as the job memo holds it.
+    for (const bool boBloecke : {false, true}) {
+      TJobAufbau a(sJob);
+      TEinstellung e;
+      if (fs::exists(p / "params.txt")) {
+        ASSERT_TRUE(boLiesParameter(sLiesDatei(p / "params.txt"), a, e, sFehler)) << sFehler;
+      }
+      if (boBloecke && e.iArt != Vorschau) break;
+      a.host.boGanzerText = boBloecke;
+      a.prog.ResetProgramm(e.iArt);
+      if (e.boHoeheGesetzt) a.prog.iIstHoehe = e.iHoehe;
+      if (e.boInitRelais) a.prog.InitRelais();
+      const int iMax = static_cast<int>(aErwartet.size()) + 10;
+      const auto aIst = boBloecke ? a.WeiterInBloecken(3, iMax) : a.Weiter(iMax);
+      EXPECT_EQ(a.prog.sGcodeFehler(), "");
+      EXPECT_EQ(aIst, aErwartet) << (boBloecke ? "in blocks, " : "") << "expected:\n"
+                                 << sSchritte(aErwartet) << "got:\n" << sSchritte(aIst);
+    }
     ++iFaelle;
   }
   EXPECT_GT(iFaelle, 0) << "no cases in " << dir;
