@@ -146,16 +146,14 @@ bool TMachine::boOeffnePort() {
   link_.CloseDeviceList();
   hMyKey = false;
   InitKontaktVar();
-  // The echoes of spindle and coolant say off. A box opened first has them
-  // off unless an inverted output holds them on; on a reconnect they are
-  // driven off whatever the wiring: a replugged box was powered down, but one
-  // that kept its power (a link lost for a while) may still run the spindle
-  // the previous connection switched on.
-  const bool boWieder = boWarVerbunden_;
-  boWarVerbunden_ = true;
+  // Spindle and coolant are driven off at every open, and the echoes say so.
+  // A replugged box has been powered down, but one that kept its power (a
+  // link lost for a while, a program ended without switching off) may still
+  // run the spindle. A Start pressed before their replies are read waits for
+  // room in the tag queue (boWarteAufRaum).
   for (uint16_t w : {static_cast<uint16_t>(cOutSpindel), static_cast<uint16_t>(cOutKuehlung)}) {
     aboLastAusgabe[w] = false;
-    if (boWieder || (acBefehle[w] & 0x20) != 0) GebeSignalAus(w, false);
+    GebeSignalAus(w, false);
   }
   MotorstromWieCheck();
   lwLetzterVerkehr_ = lwLetzterEmpfang_ = services_.clock->GetTickCount();

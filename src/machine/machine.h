@@ -129,6 +129,8 @@ class TMachine {
   // reVorschub (mm/s, 0: none) caps the working speeds of a G-code cut.
   bool boMacheFahrt(const TPunkt& areZiel, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis, double reVorschub = 0);
   void SpielEnde();
+  bool boRaumKommt() const;
+  bool boWarteAufRaum(const TPunkt& areZiel, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis, double reVorschub);
   // protocol.cpp
   bool boBrecheFahrtAb(TErgebnis prMyErgebnis);
   TLeitung iEchoAusgabe(uint16_t wSignal) const;
@@ -180,7 +182,6 @@ class TMachine {
   std::string sSuchFenster_;        // the last bytes read while out of step
   std::string sUnerwartet_;         // unexpected bytes of this step, shown in one box
   bool boBuchstabeAufgegeben_ = false;  // an output letter's "+" was given up: its level is not sure
-  bool boWarVerbunden_ = false;     // a port was opened before in this run
   bool boMeldungOffen_ = false;     // that box is open
   uint32_t lwLatenzMs_ = 0;         // recent time from a poll to its whole reply
   bool boPollOffen_ = false;

@@ -184,7 +184,29 @@ bool TMachine::boMacheFahrt(const TPunkt& areZielIn, uint8_t byGeschwindigkeit, 
   const uint8_t byCode = byZeitCode(byGeschwindigkeit);
   if (!boPlaneZeiten(d, byCode, boSpielFahrt, areMotorParameter, plan, reVorschub))
     return boVerwirfFahrt(*this, prMyErgebnis, plan.iAblehnung);
-  return boQueueFahrt(*this, plan, byCode, d) || boVerwirfFahrt(*this, prMyErgebnis, cAblehnungPuffer);
+  if (boQueueFahrt(*this, plan, byCode, d)) return true;
+  if (boRaumKommt()) return boWarteAufRaum(areZiel, byGeschwindigkeit, std::move(prMyErgebnis), reVorschub);
+  return boVerwirfFahrt(*this, prMyErgebnis, cAblehnungPuffer);
+}
+
+// Room comes when replies to written commands are due: a Start pressed while
+// the connect's replies are still out (its "pv" and relay letters hold 5 of the
+// 13 tags) finds it a few milliseconds later.
+bool TMachine::boRaumKommt() const { return sSollEmpf.size() > iTagsUngeschrieben_; }
+
+// The move waits for that room instead of being refused: a wait of 1 ms whose
+// end tries the same move again, once the replies of that protocol step are
+// read. A Stop ends the wait as it ends any, so the move is then never sent;
+// a box gone silent ends it through the link's silence limit.
+bool TMachine::boWarteAufRaum(const TPunkt& areZiel, uint8_t byGeschwindigkeit, TErgebnis prMyErgebnis,
+                              double reVorschub) {
+  boSpielFahrt = false;  // planned again with the move
+  prErgebnis = [this, areZiel, byGeschwindigkeit, pr = std::move(prMyErgebnis), reVorschub] {
+    if (!boMacheFahrt(areZiel, byGeschwindigkeit, pr, reVorschub) && iAblehnung == cAblehnungKeine) pr();
+  };
+  boSollWarten = true;
+  lwWarteBisTick = services_.clock->GetTickCount() + 1;
+  return true;
 }
 
 void TMachine::SpielEnde() {

@@ -295,14 +295,35 @@ const TFall aFaelle[] = {
     {"NoRoomForTheWholeMoveRefused",
      [](MovesEdgeTest& e) {
        e.M().areMotorParameter[0][cEditUmkehr] = 150;
-       e.M().sSollEmpf = "@x@x@x@x";  // 8 tags waiting; the move needs 7 more
+       // 8 tags of commands not yet written (no reply can free them); the move needs 7 more
+       ASSERT_TRUE(e.M().boQueueBefehl("@s@s@s@s", "@x@x@x@x"));
        EXPECT_FALSE(e.M().boMacheFahrt({1, 0, 0, 0}, cEditVmax, LeerProc));
        EXPECT_EQ(e.M().sSollEmpf, "@x@x@x@x");
-       EXPECT_TRUE(e.M().sWerdeSenden.empty());
+       EXPECT_EQ(e.M().sWerdeSenden, "@s@s@s@s");
        EXPECT_EQ(e.M().iFahre, cKeineFahrt);
        EXPECT_FALSE(e.M().boSpielFahrt);
        EXPECT_FALSE(e.M().aboLastAusgabe[cOutBereit]);
        EXPECT_EQ(e.Host().aAbgelehnt, std::vector<TAblehnung>{cAblehnungPuffer});
+     }},
+    {"NoRoomWhileRepliesAreDueWaitsForThem",
+     [](MovesEdgeTest& e) {
+       TMachine& m = e.M();
+       m.areMotorParameter[0][cEditUmkehr] = 150;
+       m.sSollEmpf = "@x@x@x@x";  // written, their replies due
+       bool boEnde = false;
+       ASSERT_TRUE(m.boMacheFahrt({1, 0, 0, 0}, cEditVmax, [&] { boEnde = true; }));
+       EXPECT_TRUE(e.Host().aAbgelehnt.empty());
+       EXPECT_EQ(m.iFahrzustand(), cWarten);  // nothing queued yet
+       EXPECT_TRUE(m.sWerdeSenden.empty());
+       // The replies are read: the wait's end queues the move, backlash first.
+       m.sSollEmpf.clear();
+       m.boSollWarten = false;
+       TErgebnis pr = m.prErgebnis;
+       pr();
+       EXPECT_EQ(m.iFahre, cFahrbefehlRaus);
+       EXPECT_TRUE(m.boSpielFahrt);
+       EXPECT_NE(m.sWerdeSenden.find('P'), std::string::npos);
+       EXPECT_FALSE(boEnde);
      }},
     {"StepCountBeyondSixDigitsRefused",
      [](MovesEdgeTest& e) {
@@ -337,7 +358,8 @@ const TFall aFaelle[] = {
        m.boMotorAnAnschlagGross[0] = true;
        m.aloFahrtJetzt = {};
        m.sWerdeSenden.clear();
-       m.sSollEmpf = "@x@x@x@x@x";
+       m.sSollEmpf.clear();
+       ASSERT_TRUE(m.boQueueBefehl("@s@s@s@s@s", "@x@x@x@x@x"));  // not written: no reply frees them
        TErgebnis pr = m.prErgebnis;
        pr();
        EXPECT_EQ(m.iFahre, cKeineFahrt);

@@ -256,3 +256,57 @@ TEST_F(LinkWeg, ReconnectToABoxThatKeptItsPowerSwitchesTheRelaysOff) {
   EXPECT_EQ(form->ButtonSpindel.ImageIndex(), ciBildSpindelAus);
   EXPECT_TRUE(form->MyMachine->boPositionUnbekannt);
 }
+
+// The program ended without switching off (killed, or the computer went down)
+// while the box kept its power and ran the spindle and coolant: the next
+// program's first connection switches them off, so its buttons showing them
+// off are true.
+TEST_F(LinkWeg, ARestartAgainstABoxThatKeptRunningSwitchesTheRelaysOff) {
+  StarteVerbunden();
+  const char acAn[] = {form->MyMachine->acBefehle[cOutSpindel], form->MyMachine->acBefehle[cOutKuehlung]};
+  Schliesse();
+  box->Empfange(acAn, sizeof acAn);  // the ended program's last letters
+  ASSERT_TRUE(box->boAusgangAktiv(cBoxOutSpindel));
+  ASSERT_TRUE(box->boAusgangAktiv(cBoxOutKuehlung));
+  inproc = std::make_unique<InProcLink>(*box);
+  link = std::make_unique<TMitschnitt>(*inproc);
+  StarteVerbunden();
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutSpindel));
+  EXPECT_FALSE(box->boAusgangAktiv(cBoxOutKuehlung));
+  EXPECT_EQ(form->ButtonSpindel.ImageIndex(), ciBildSpindelAus);
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+}
+
+// A Start that finds the reply tags taken by commands whose replies are still
+// out (right after the connect its "pv" and relay letters hold five, here a
+// slow box's replies to the relay buttons' letters eight) waits until they come instead of refusing the
+// job; a Stop in that wait sends none of the job's moves (only the lift that
+// Stop makes of any job).
+class StartOhneRaum : public LinkWeg, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartOhneRaum, TheFirstMoveWaitsForTheRepliesDue) {
+  const bool boStop = GetParam();
+  StarteVerbunden();
+  LadeJob({"IN;", "PU200,0;", "PD400,0;"});  // X5 mm, then a cut to X10 mm
+  box->SetzeAntwortVerzug(40000);  // 40 ms a reply
+  for (int i = 0; i < 4; ++i) {
+    form->ButtonSpindel.Click();
+    form->ButtonKuehl.Click();
+  }
+  ASSERT_EQ(form->MyMachine->sSollEmpf, "++++++++");
+  const int64_t loX = box->loPosition(0);
+  form->ButtonStart.Click();
+  if (boStop) form->ButtonStop.Click();
+  ASSERT_TRUE(boLaufBis([&] { return form->ButtonladeProgramm.Enabled() && boIdle(); }, 600000)) << dialogs.LastText();
+  EXPECT_TRUE(dialogs.aMessages.empty()) << dialogs.LastText();
+  if (boStop) {
+    EXPECT_EQ(box->loPosition(0), loX);
+  } else {
+    EXPECT_GE(box->loPosition(0) - loX, 250);  // the job's moves reached the box
+  }
+  for (int a = 0; a < 3; ++a) EXPECT_EQ(box->loPosition(a), form->MyMachine->aloMotorPos[a]) << a;
+  EXPECT_FALSE(form->MyMachine->boPositionUnbekannt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fall, StartOhneRaum, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "StopInTheWait" : "RunsToItsEnd"); });
