@@ -1,7 +1,8 @@
 // Long work of a load kept off the window's thread: a function that touches no
 // control (reading a file, checking or converting a text) runs on a worker
 // thread while the window handles its events every 10 ms, so that it keeps
-// painting and answering keys. Without a window it is a plain call.
+// painting and answering keys. Without a window ProcessEvents does nothing, so
+// the caller simply waits for the worker.
 #pragma once
 #include <chrono>
 #include <future>
