@@ -60,6 +60,38 @@ void UeberspringeTrenner(std::string_view s, size_t& i) {
   while (i < s.size() && !boZahlZeichen(s[i])) ++i;
 }
 
+// PU or PD without numbers with the tool already at that height: nothing to do.
+bool boStiftNurHoehe(TBefehl i, bool boZahlen, TIstHoehe iHoehe) {
+  return !boZahlen && ((i == bPU && iHoehe == BinOben) || (i == bPD && iHoehe == BinUnten));
+}
+
+// The rules of PA, PU and PD: the kind, the height after it, and whether the
+// line is finished (a PU or PD with numbers that changes the height is not:
+// its move follows).
+inline TBewegart StiftRegel(TBefehl i, bool boZahlen, TIstHoehe& iHoehe, bool& boBeendet) {
+  switch (i) {
+    case bPA:
+      boBeendet = true;
+      return iHoehe == BinOben ? cSchnell : cFraes;
+    case bPU:
+      if (iHoehe == BinOben) {
+        boBeendet = true;
+        return cSchnell;
+      }
+      iHoehe = BinOben;
+      if (!boZahlen) boBeendet = true;
+      return cUnbohr;
+    default:  // bPD
+      if (iHoehe == BinUnten) {
+        boBeendet = true;
+        return cFraes;
+      }
+      iHoehe = BinUnten;
+      if (!boZahlen) boBeendet = true;
+      return cBohr;
+  }
+}
+
 }  // namespace
 
 int32_t iGanzzahlAus(std::string_view s, size_t iStart) { return iGanzzahlBis(s, iStart); }
@@ -165,8 +197,7 @@ bool TFraesprogramm::boBefehlsZeile(const TZeile& z) const {
 
 // PU or PD without numbers with the tool already at that height.
 bool TFraesprogramm::boNurHoehe(const TZeile& z) const {
-  if (boIstExcellon || z.byZahlZahlen != 0) return false;
-  return (z.iBefehl == bPU && iIstHoehe == BinOben) || (z.iBefehl == bPD && iIstHoehe == BinUnten);
+  return !boIstExcellon && boStiftNurHoehe(z.iBefehl, z.byZahlZahlen != 0, iIstHoehe);
 }
 
 // Relay synchronisation: spindle before coolant, both before the line's motion.
@@ -196,24 +227,9 @@ TBewegart TFraesprogramm::PlotterRegel(const TZeile& z) {
       if (boWarteFertig()) boZeileBeendet = true;
       return cWarte;
     case bPA:
-      boZeileBeendet = true;
-      return iIstHoehe == BinOben ? cSchnell : cFraes;
     case bPU:
-      if (iIstHoehe == BinOben) {
-        boZeileBeendet = true;
-        return cSchnell;
-      }
-      iIstHoehe = BinOben;
-      if (z.byZahlZahlen == 0) boZeileBeendet = true;
-      return cUnbohr;
     case bPD:
-      if (iIstHoehe == BinUnten) {
-        boZeileBeendet = true;
-        return cFraes;
-      }
-      iIstHoehe = BinUnten;
-      if (z.byZahlZahlen == 0) boZeileBeendet = true;
-      return cBohr;
+      return StiftRegel(z.iBefehl, z.byZahlZahlen != 0, iIstHoehe, boZeileBeendet);
     default:  // bPZ
       iIstHoehe = BinVariabel;
       boZeileBeendet = true;
@@ -395,44 +411,57 @@ size_t TFraesprogramm::VorschauSchritte(TVorschauSchritt* a, size_t n) {
   size_t iAb = static_cast<size_t>(oMyMemo.LineStart(boZeileBeendet ? loAktuellerIndex + 1 : loAktuellerIndex));
   const double reOben = maschine_.reParameter(0, cEditHoeheTiefe);
   const double reUnten = -byAktuelleWiederholung * maschine_.reParameter(2, cEditHoeheTiefe);
+  // The state the loop changes, in locals (the steps written through a could
+  // alias the fields), written back at the end.
+  int32_t iIndex = loAktuellerIndex, iByte = loAktuellesByte, iLaenge = iZeilenLaenge_, x = iX, y = iY;
+  bool boBeendet = boZeileBeendet;
+  TIstHoehe iHoehe = iIstHoehe;
+  const int32_t iIndexVorher = iIndex;
   size_t k = 0;
   TSchlichteZeile s;
-  TZeile z;
   while (k < n && boSchlichteZeile(sText, iAb, s)) {
-    z.iBefehl = s.iBefehl;
-    z.byZahlZahlen = s.boZahlen ? 2 : 0;
+    const bool boNurHoehe = boStiftNurHoehe(s.iBefehl, s.boZahlen, iHoehe);
     // A line without a step after the last step is left to the next call, so
     // that the state after each step is that of NextMove.
-    if (k > 0 && boNurHoehe(z)) break;
-    if (boZeileBeendet) {  // NaechsteZeile within a pass, in the preview
-      loAktuellesByte += iZeilenLaenge_;
-      ++loAktuellerIndex;
-      byStepInZeile = 0;
-      boZeileBeendet = false;
+    if (k > 0 && boNurHoehe) break;
+    if (boBeendet) {  // NaechsteZeile within a pass, in the preview
+      iByte += iLaenge;
+      ++iIndex;
+      boBeendet = false;
     }
-    boUnberuehrt_ = false;
-    reVorschub_ = 0;
-    iZeilenLaenge_ = static_cast<int32_t>(s.iLaenge);
-    iX = s.x;
-    iY = s.y;
-    if (boNurHoehe(z)) {
-      boZeileBeendet = true;
+    iLaenge = static_cast<int32_t>(s.iLaenge);
+    x = s.x;
+    y = s.y;
+    if (boNurHoehe) {
+      boBeendet = true;
     } else {
       // A PU or PD with numbers that changes the height gives two steps: the
       // height, then the move.
-      while (k < n && !boZeileBeendet) {
+      while (k < n && !boBeendet) {
         TVorschauSchritt& t = a[k++];
-        t.iBewegart = PlotterRegel(z);
+        t.iBewegart = StiftRegel(s.iBefehl, s.boZahlen, iHoehe, boBeendet);
         const bool boAufDerStelle = t.iBewegart == cBohr || t.iBewegart == cUnbohr;
-        t.areZiel[0] = boAufDerStelle ? 0 : iX * MMproHgglUnit;
-        t.areZiel[1] = boAufDerStelle ? 0 : iY * MMproHgglUnit;
-        t.areZiel[2] = iIstHoehe == BinOben ? reOben : reUnten;
+        t.areZiel[0] = boAufDerStelle ? 0 : x * MMproHgglUnit;
+        t.areZiel[1] = boAufDerStelle ? 0 : y * MMproHgglUnit;
+        t.areZiel[2] = iHoehe == BinOben ? reOben : reUnten;
         t.areZiel[3] = 0;
       }
-      if (!boZeileBeendet) break;
+      if (!boBeendet) break;
     }
-    if (loAktuellerIndex + 1 >= nZeilen) break;
+    if (iIndex + 1 >= nZeilen) break;
     iAb += s.iLaenge + 2;
   }
+  if (iIndex != iIndexVorher) byStepInZeile = 0;
+  if (k > 0) {  // as NextMove leaves them
+    boUnberuehrt_ = false;
+    reVorschub_ = 0;
+  }
+  loAktuellerIndex = iIndex;
+  loAktuellesByte = iByte;
+  iZeilenLaenge_ = iLaenge;
+  iX = x;
+  iY = y;
+  boZeileBeendet = boBeendet;
+  iIstHoehe = iHoehe;
   return k;
 }
