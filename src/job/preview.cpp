@@ -1,11 +1,11 @@
 #include "job/preview.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -113,15 +113,20 @@ namespace {
 // The lines of a full preview are drawn on threads of their own, one for each
 // view, while the interpreter, on the caller's thread, reads the job: they
 // share the work of a load. The steps go over in blocks that every view's
-// thread reads (none is copied for a view); each view is drawn into a copy of
+// thread reads (none is copied for a view). Each view is drawn into a copy of
 // its bitmap, which replaces the view's at the end, so that the window may
-// paint the views (or draw the position into them) meanwhile without a race.
-// Each copy gets the same points in the same order as a drawing in place, so
+// paint the views (or draw the position into them) meanwhile without a race;
+// each copy gets the same points in the same order as a drawing in place, so
 // the pixels are the same.
+//
+// The hand-over is by counters alone, and a thread with nothing to do looks
+// again after ciWarten: the reader never waits for a lock nor wakes a thread.
+// On a busy host each wake-up, with the woken thread taking the reader's
+// core, cost the reader about 0.3 ms, longer than a block takes to fill.
 class TZeichner {
  public:
-  // 4096 steps of 40 bytes a block, eight of them: the reader runs ahead of
-  // the slowest view by no more than 1.3 MB.
+  // 4096 steps of 40 bytes a block, sixteen of them: the reader runs ahead of
+  // the slowest view by no more than 2.6 MB, some 2.5 ms of its work.
   static constexpr size_t ciBlock = 4096;
 
   explicit TZeichner(std::initializer_list<TVorschauBild> aBilder) {
@@ -139,23 +144,21 @@ class TZeichner {
 
   // The block to fill next, once every view has drawn what it held before.
   TVorschauSchritt* Frei() {
-    std::unique_lock<std::mutex> l(m_);
-    cvFrei_.wait(l, [this] {
+    const size_t iGegeben = iGegeben_.load(std::memory_order_relaxed);
+    const auto boFrei = [&] {
       for (const auto& b : aBilder_)
-        if (b->iGezeichnet + ciBlockZahl <= iGegeben_) return false;
+        if (b->iGezeichnet.load(std::memory_order_acquire) + ciBlockZahl <= iGegeben) return false;
       return true;
-    });
-    return aBlock_[iGegeben_ % ciBlockZahl].a.data();
+    };
+    while (!boFrei()) std::this_thread::sleep_for(ciWarten);
+    return aBlock_[iGegeben % ciBlockZahl].a.data();
   }
   // Hands the block from Frei, its first n steps filled, to every view.
   void Gib(size_t n) {
     if (n == 0) return;
-    {
-      std::lock_guard<std::mutex> l(m_);
-      aBlock_[iGegeben_ % ciBlockZahl].n = n;
-      ++iGegeben_;
-    }
-    cvVoll_.notify_all();
+    const size_t iGegeben = iGegeben_.load(std::memory_order_relaxed);
+    aBlock_[iGegeben % ciBlockZahl].n = n;
+    iGegeben_.store(iGegeben + 1, std::memory_order_release);
   }
 
   // Waits for the last lines and gives each view its drawing.
@@ -165,6 +168,9 @@ class TZeichner {
   }
 
  private:
+  static constexpr size_t ciBlockZahl = 16;
+  static constexpr std::chrono::microseconds ciWarten{200};
+
   struct TBlock {
     std::vector<TVorschauSchritt> a;
     size_t n = 0;
@@ -173,32 +179,28 @@ class TZeichner {
     explicit TBild(const TVorschauBild& b) : bild(b), c(b.pImage->Canvas()) {}
     TVorschauBild bild;
     TCanvas c;
-    size_t iGezeichnet = 0;  // blocks drawn, guarded by m_
+    std::atomic<size_t> iGezeichnet{0};  // blocks drawn
     std::thread faden;
   };
-  static constexpr size_t ciBlockZahl = 8;
 
   void Schliesse() {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      boEnde_ = true;
-    }
-    cvVoll_.notify_all();
+    boEnde_.store(true, std::memory_order_release);
     for (auto& b : aBilder_) b->faden.join();
     boGeschlossen_ = true;
   }
 
   void Zeichne(TBild& z) {
     for (;;) {
-      const TBlock* pBlock;
-      {
-        std::unique_lock<std::mutex> l(m_);
-        cvVoll_.wait(l, [&] { return iGegeben_ > z.iGezeichnet || boEnde_; });
-        if (iGegeben_ == z.iGezeichnet) return;
-        pBlock = &aBlock_[z.iGezeichnet % ciBlockZahl];
+      const size_t j = z.iGezeichnet.load(std::memory_order_relaxed);
+      if (iGegeben_.load(std::memory_order_acquire) <= j) {
+        // The end is set after the last block was handed over.
+        if (boEnde_.load(std::memory_order_acquire) && iGegeben_.load(std::memory_order_acquire) <= j) return;
+        std::this_thread::sleep_for(ciWarten);
+        continue;
       }
-      for (size_t i = 0; i < pBlock->n; ++i) {
-        const TVorschauSchritt& s = pBlock->a[i];
+      const TBlock& b = aBlock_[j % ciBlockZahl];
+      for (size_t i = 0; i < b.n; ++i) {
+        const TVorschauSchritt& s = b.a[i];
         const bool boBewegen = s.iBewegart == cSchnell || s.iBewegart == cZuStart;
         if (!boBewegen && s.iBewegart != cFraes) continue;
         const TPoint q = VorschauPixel(s.areZiel[0], s.areZiel[1], z.bild.reScale, z.bild.iHoehe);
@@ -207,20 +209,14 @@ class TZeichner {
         else
           z.c.LineTo(q.X, q.Y);
       }
-      {
-        std::lock_guard<std::mutex> l(m_);
-        ++z.iGezeichnet;
-      }
-      cvFrei_.notify_one();
+      z.iGezeichnet.store(j + 1, std::memory_order_release);
     }
   }
 
   std::vector<std::unique_ptr<TBild>> aBilder_;
   TBlock aBlock_[ciBlockZahl];
-  std::mutex m_;
-  std::condition_variable cvVoll_, cvFrei_;
-  size_t iGegeben_ = 0;  // blocks handed over, guarded by m_
-  bool boEnde_ = false;
+  std::atomic<size_t> iGegeben_{0};  // blocks handed over
+  std::atomic<bool> boEnde_{false};
   bool boGeschlossen_ = false;
 };
 }  // namespace
