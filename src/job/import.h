@@ -58,6 +58,15 @@ struct TImportErgebnis {
     iZeilen_ += nZeilen;
     sText.append(s);
   }
+  // Lines already ended by "\n", nZeilen of them, put in at byte iAb.
+  void Einfuegen(size_t iAb, std::string_view s, size_t nZeilen) {
+    iZeilen_ += nZeilen;
+    sText.insert(iAb, s);
+  }
+  void LeereText() {  // a refused job holds no lines
+    sText.clear();
+    iZeilen_ = 0;
+  }
   std::vector<std::string> Zeilen() const;
   size_t iZeilenZahl() const { return iZeilen_; }
 

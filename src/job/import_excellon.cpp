@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,23 +134,42 @@ std::string Zahl3(double mm) {
   return s;
 }
 
+// What a pass has found that the output depends on: the unit of the whole
+// job (metric when the file ends metric or an inch hole is not a whole
+// thousandth) and the header's length (the line limit counts it). Unset
+// fields are taken as the pass finds them; a pass that guessed wrong is run
+// again with what it found, which a second pass finds the same.
+struct TVorgabe {
+  int iMetrisch = -1;           // -1: decided at the first line written
+  size_t iKopfZeilen = SIZE_MAX;  // SIZE_MAX: the header lines known so far
+};
+
 class TExcellonWandler {
  public:
+  explicit TExcellonWandler(TVorgabe v) : v_(v) {}
   TImportErgebnis Wandle(std::string_view sText);
+  // After Wandle: what a new pass must take, when this one guessed wrong.
+  bool boNochmal(TVorgabe& v) const;
 
  private:
+  TVorgabe v_;
   TImportErgebnis erg_;
+  TZeilenSchreiber aus_{erg_};
   TFormat f_;
   std::vector<std::string> asWerkzeuge_;  // table lines, written after "%"
-  // The body in order: holes, and the lines of asTexte_. A hole is three
-  // numbers, so that a file of a million holes takes 24 MB here.
-  struct TKoerperZeile {
-    double xMm = 0, yMm = 0;
-    int iZeile = 0;  // 0-based source line of a hole
-    int iText = -1;  // a line of asTexte_ instead
-  };
-  std::vector<TKoerperZeile> aKoerper_;
-  std::vector<std::string> asTexte_;
+  // The body goes straight to the text once the header is written (at the
+  // first body line): "%", "M71" by the guessed unit, the table lines known
+  // then. Table lines found later go in behind those at the end.
+  bool boKopf_ = false;
+  size_t nKopfWerkzeuge_ = 0, iKopfEnde_ = 0, nKopfZeilen_ = 0;
+  bool boNochmal_ = false;  // the guessed unit is already wrong: stop, run again
+  bool boLesefehler_ = false;  // refused while reading: no other pass reads further
+  size_t nKoerperZeilen_ = 0;  // body lines written
+  // A body line that cannot be written (too many lines, a number beyond the
+  // line form) refuses the file only when reading it to its end finds no
+  // reading error, which is reported first.
+  TImportAblehnung iSpaet_ = TImportAblehnung::keine;
+  int iSpaetZeile_ = 0;
   double x_ = 0, y_ = 0;
   bool boEnde_ = false;
   bool boZollGanz_ = true;  // every inch coordinate is a whole thousandth
@@ -162,9 +183,8 @@ class TExcellonWandler {
   bool boFraesUnten_ = false;
   bool boSchlitzOffen_ = false;  // a routed slot (M15 ...) has its first cut: counted once
 
-  void Text(std::string s) {
-    aKoerper_.push_back({0, 0, 0, static_cast<int>(asTexte_.size())});
-    asTexte_.push_back(std::move(s));
+  void Text(std::string_view s) {
+    if (boSchreibbar()) aus_.Zeile(s);
   }
   void Kopf(std::string_view z);
   void Koerper(std::string_view z);
@@ -172,10 +192,21 @@ class TExcellonWandler {
   void Bohrung(std::string_view z);
   void GBefehl(std::string_view z);
   bool boLiesPunkt(std::string_view z, size_t& i, double& x, double& y);
+  bool boLochZeile(const char*& p, const char* ende);
   void Loch(double x, double y);
   void Schlitz(double x0, double y0, double x1, double y1, bool boFortsetzung);
+  void SchreibeKopf();
+  bool boSchreibbar();
+  void SpaetAb(TImportAblehnung i) {
+    iSpaet_ = i;
+    iSpaetZeile_ = iZeile_;
+  }
+  size_t iKopfZeilen() const {
+    return v_.iKopfZeilen != SIZE_MAX ? v_.iKopfZeilen : 1 + (boMetrischFest() ? 1 : 0) + asWerkzeuge_.size();
+  }
   long long Tausendstel(double mm, double& reVerschiebungMm) const;
   bool boMetrischAus() const { return f_.boMetrisch || !boZollGanz_; }
+  bool boMetrischFest() const { return v_.iMetrisch == 1; }
   double reMm() const { return f_.boMetrisch ? 1.0 : cMmProZoll; }
 };
 
@@ -220,9 +251,34 @@ long long iRundeWeg(double x) {
 }
 
 long long TExcellonWandler::Tausendstel(double mm, double& reVerschiebungMm) const {
-  const long long n = iRundeWeg(boMetrischAus() ? mm * 1000 : mm / cMmProZoll * 1000);
-  reVerschiebungMm = std::fabs((boMetrischAus() ? n / 1000.0 : n * cMmProZoll / 1000) - mm);
+  const bool boMetrisch = boMetrischFest();
+  const long long n = iRundeWeg(boMetrisch ? mm * 1000 : mm / cMmProZoll * 1000);
+  reVerschiebungMm = std::fabs((boMetrisch ? n / 1000.0 : n * cMmProZoll / 1000) - mm);
   return n;
+}
+
+// The header, once the unit is taken: the one of the file so far unless given.
+void TExcellonWandler::SchreibeKopf() {
+  if (v_.iMetrisch < 0) v_.iMetrisch = boMetrischAus() ? 1 : 0;
+  erg_.Zeile("%");
+  if (boMetrischFest()) erg_.Zeile("M71");
+  for (const std::string& w : asWerkzeuge_) erg_.Zeile(w);
+  boKopf_ = true;
+  nKopfWerkzeuge_ = asWerkzeuge_.size();
+  iKopfEnde_ = erg_.sText.size();
+  nKopfZeilen_ = erg_.iZeilenZahl();
+}
+
+// Whether a body line may go out: the header first, and the line limit,
+// which counts the header with every table line of the file.
+bool TExcellonWandler::boSchreibbar() {
+  if (!boKopf_) SchreibeKopf();
+  if (iSpaet_ != TImportAblehnung::keine || boNochmal_) return false;
+  if (iKopfZeilen() + (aus_.iZeilenZahl() - nKopfZeilen_) >= cMaxImportZeilen) {
+    SpaetAb(TImportAblehnung::ZuVieleZeilen);
+    return false;
+  }
+  return true;
 }
 
 // X and Y from i on, each modal: an axis not given keeps its value. False (and
@@ -242,12 +298,29 @@ bool TExcellonWandler::boLiesPunkt(std::string_view z, size_t& i, double& x, dou
 }
 
 void TExcellonWandler::Loch(double x, double y) {
-  // The output unit is decided at the end, when every hole is known.
-  aKoerper_.push_back({x * reMm(), y * reMm(), iZeile_});
-  if (!f_.boMetrisch) {
+  const double xMm = x * reMm(), yMm = y * reMm();
+  if (!f_.boMetrisch && boZollGanz_) {
     const double tx = x * 1000, ty = y * 1000;
-    if (std::fabs(tx - Rund(tx)) > 1e-6 || std::fabs(ty - Rund(ty)) > 1e-6) boZollGanz_ = false;
+    if (std::fabs(tx - Rund(tx)) > 1e-6 || std::fabs(ty - Rund(ty)) > 1e-6) {
+      boZollGanz_ = false;
+      if (v_.iMetrisch == 0) boNochmal_ = true;  // the job goes metric: what is written is wrong
+    }
   }
+  if (!boSchreibbar()) return;
+  // The line reader's numbers are 32-bit integers.
+  const double reGrenze = boMetrischFest() ? 2147483.647 : 2147483.647 * cMmProZoll;
+  if (!(std::fabs(xMm) <= reGrenze && std::fabs(yMm) <= reGrenze)) return SpaetAb(TImportAblehnung::ZahlZuGross);
+  double dx = 0, dy = 0;
+  const long long ix = Tausendstel(xMm, dx), iy = Tausendstel(yMm, dy);
+  const double d = std::max(dx, dy);
+  if (d > cRundungOhneNotiz + 1e-9) aus_.Zeile("; gerundet um / rounded by " + Zahl3(d) + " mm");
+  // "X-2147483648Y-2147483648" is 24 bytes, well within a line's room.
+  char* e = aus_.Platz();
+  *e++ = 'X';
+  e = SchreibeZahl(e, ix);
+  *e++ = 'Y';
+  e = SchreibeZahl(e, iy);
+  aus_.Fertig(e);
 }
 
 // A slot from x0,y0 to x1,y1 (file units) as a row of holes of the current
@@ -307,6 +380,29 @@ void TExcellonWandler::Bohrung(std::string_view z) {
   x_ = x, y_ = y;
 }
 
+// A body line that is only coordinates, "X..Y.." up to its break, read where
+// it stands in the text (most of a drill file): as Bohrung reads it, which
+// the numbers cannot tell apart, since each ends at the break. False, with
+// nothing done, for any other line; p moves past the line's break otherwise.
+bool TExcellonWandler::boLochZeile(const char*& p, const char* ende) {
+  const std::string_view z(p, static_cast<size_t>(ende - p));
+  size_t i = 0;
+  double x = x_, y = y_;
+  if (!boLiesPunkt(z, i, x, y)) return true;  // refused, with this line
+  if (i < z.size() && z[i] != '\n' && !(z[i] == '\r' && (i + 1 == z.size() || z[i + 1] == '\n'))) return false;
+  if (boFraesmodus_ && boFraesUnten_) {
+    Schlitz(x_, y_, x, y, boSchlitzOffen_);
+    boSchlitzOffen_ = true;
+  } else if (!boFraesmodus_) {
+    Loch(x, y);
+  }
+  x_ = x, y_ = y;
+  if (i < z.size() && z[i] == '\r') ++i;
+  if (i < z.size()) ++i;
+  p += i;
+  return true;
+}
+
 // G00 (a move, starting route mode), G01 (a routed cut, a slot while the tool
 // is down), G05 (back to drilling); G85 after a G00 move; other G codes select
 // modes the drill cycle has anyway, or route arcs, which are not drilled.
@@ -349,11 +445,22 @@ void TExcellonWandler::Koerper(std::string_view z) {
 }
 
 TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
-  // Room for a hole in every 8 bytes of the file ("X1Y1" and its break is the
-  // shortest): pages not filled cost no memory, and the holes are never moved.
-  aKoerper_.reserve(sText.size() / 8 + 16);
+  // A hole line mostly shrinks ("X004000Y012000" to "X400Y1200", "X12.345"
+  // to "X12345"); a quarter more leaves room for the memo's "\r", put in
+  // later in place. Pages not written cost no memory.
+  erg_.sText.reserve(sText.size() + sText.size() / 4 + 64);
   bool boImKopf = false;
-  JedeZeile(sText, [&](std::string_view roh) {
+  const char* p = sText.data();
+  const char* const ende = p + sText.size();
+  while (p < ende && !erg_.boAbgelehnt() && !boNochmal_) {
+    if (!boImKopf && !boEnde_ && (*p == 'X' || *p == 'Y') && boLochZeile(p, ende)) {
+      ++iZeile_;
+      continue;
+    }
+    const char* e = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(ende - p)));
+    if (!e) e = ende;
+    std::string_view roh(p, static_cast<size_t>(e - p));
+    if (!roh.empty() && roh.back() == '\r') roh.remove_suffix(1);
     const std::string_view z = Ohne(roh);
     if (!z.empty() && !boEnde_) {
       if (z == "M48") boImKopf = true;
@@ -362,51 +469,49 @@ TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
       else Koerper(z);
     }
     ++iZeile_;
-    return !erg_.boAbgelehnt();
-  });
-  // The longest hole line, "X-2147483648Y-2147483648", with "\r\n" (the memo
-  // puts its "\r" in later, in place).
-  size_t nPlatz = 64 + aKoerper_.size() * 26;
-  for (const std::string& z : asWerkzeuge_) nPlatz += z.size() + 2;
-  for (const std::string& z : asTexte_) nPlatz += z.size() + 2;
-  erg_.sText.reserve(nPlatz);
-  erg_.Zeile("%");
-  if (boMetrischAus()) erg_.Zeile("M71");
-  for (auto& w : asWerkzeuge_) erg_.Zeile(w);
-  TZeilenSchreiber aus(erg_);
-  // The line reader's numbers are 32-bit integers.
-  const double reGrenze = boMetrischAus() ? 2147483.647 : 2147483.647 * cMmProZoll;
-  for (const TKoerperZeile& k : aKoerper_) {
-    if (erg_.boAbgelehnt()) break;
-    if (aus.iZeilenZahl() >= cMaxImportZeilen) {
-      erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, k.iZeile);
-      break;
-    }
-    if (k.iText >= 0) {
-      aus.Zeile(asTexte_[static_cast<size_t>(k.iText)]);
-      continue;
-    }
-    if (!(std::fabs(k.xMm) <= reGrenze && std::fabs(k.yMm) <= reGrenze)) {
-      erg_.LehneAb(TImportAblehnung::ZahlZuGross, k.iZeile);
-      break;
-    }
-    double dx = 0, dy = 0;
-    const long long ix = Tausendstel(k.xMm, dx), iy = Tausendstel(k.yMm, dy);
-    const double d = std::max(dx, dy);
-    if (d > cRundungOhneNotiz + 1e-9) aus.Zeile("; gerundet um / rounded by " + Zahl3(d) + " mm");
-    char* e = aus.Platz();
-    *e++ = 'X';
-    e = SchreibeZahl(e, ix);
-    *e++ = 'Y';
-    e = SchreibeZahl(e, iy);
-    aus.Fertig(e);
+    p = e + 1;
   }
-  aus.Leere();
+  if (!boKopf_) SchreibeKopf();
+  aus_.Leere();
+  boLesefehler_ = erg_.boAbgelehnt();
+  nKoerperZeilen_ = erg_.iZeilenZahl() - nKopfZeilen_;
+  if (nKopfWerkzeuge_ < asWerkzeuge_.size()) {  // table lines of the body: behind the header's
+    std::string s;
+    for (size_t k = nKopfWerkzeuge_; k < asWerkzeuge_.size(); ++k) s.append(asWerkzeuge_[k]).push_back('\n');
+    erg_.Einfuegen(iKopfEnde_, s, asWerkzeuge_.size() - nKopfWerkzeuge_);
+  }
+  if (iSpaet_ != TImportAblehnung::keine) erg_.LehneAb(iSpaet_, iSpaetZeile_);
   if (boEnde_) erg_.Zeile("M30");
-  if (erg_.boAbgelehnt()) erg_.sText.clear();
+  if (erg_.boAbgelehnt()) erg_.LeereText();
   return std::move(erg_);
+}
+
+bool TExcellonWandler::boNochmal(TVorgabe& v) const {
+  if (boLesefehler_) return false;
+  TVorgabe n = v_;
+  n.iMetrisch = boMetrischAus() ? 1 : 0;
+  bool boNeu = n.iMetrisch != v_.iMetrisch;
+  // The limit counted the header as it grew; a table line that came after
+  // the limit's reach would have counted before it.
+  const size_t iKopf = 1 + (n.iMetrisch == 1 ? 1 : 0) + asWerkzeuge_.size();
+  if (!boNeu && !boNochmal_ && v_.iKopfZeilen == SIZE_MAX && nKopfWerkzeuge_ < asWerkzeuge_.size() &&
+      iKopf + nKoerperZeilen_ >= cMaxImportZeilen) {
+    n.iKopfZeilen = iKopf;
+    boNeu = true;
+  }
+  v = n;
+  return boNeu || boNochmal_;
 }
 
 }  // namespace
 
-TImportErgebnis WandleExcellonUm(std::string_view sText) { return TExcellonWandler().Wandle(sText); }
+// Mostly one pass; a second when the guessed unit was wrong (an inch file
+// whose holes are not whole thousandths goes metric: found at that hole).
+TImportErgebnis WandleExcellonUm(std::string_view sText) {
+  TVorgabe v;
+  for (;;) {
+    auto w = std::make_unique<TExcellonWandler>(v);
+    TImportErgebnis e = w->Wandle(sText);
+    if (!w->boNochmal(v)) return e;
+  }
+}

@@ -514,7 +514,7 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
   }
   GibStiftAus(false);
   aus_.Leere();
-  if (erg_.boAbgelehnt()) erg_.sText.clear();
+  if (erg_.boAbgelehnt()) erg_.LeereText();
   return std::move(erg_);
 }
 

@@ -429,6 +429,35 @@ TEST(ImportExcellon, InchBeyondThousandthsGoesMetricSoNoHoleMovesMoreThanHalfAMi
   EXPECT_EQ(e.Zeilen(), (std::vector<std::string>{"%", "M71", "T01C0.8", "T01", "X10000Y2540", "M30"}));
 }
 
+// The unit and the tool table of the converted job are those of the whole
+// file, though the lines are written as the file is read: an inch hole that
+// is no whole thousandth, or a unit switch, late in the file turns holes
+// already written; a table line in the body goes with the header's.
+TEST(ImportExcellon, TheJobsUnitAndTableAreThoseOfTheWholeFile) {
+  struct TFall {
+    const char *sName, *sDatei;
+    std::vector<std::string> asSoll;
+  };
+  const TFall aFaelle[] = {
+      {"InchGoesMetricAtTheThirdHole", "M48\nINCH\nT1C0.8\n%\nT1\nX001000Y002000\nX001000Y002000\nX003937Y001000\nM30\n",
+       {"%", "M71", "T01C0.8", "T01", "X2540Y5080", "X2540Y5080", "X10000Y2540", "M30"}},
+      {"MetricSwitchInTheBody", "M48\nINCH\nT1C0.8\n%\nT1\nX001000Y002000\nM71\nX004000Y002000\nM30\n",
+       {"%", "M71", "T01C0.8", "T01", "X2540Y5080", "X400Y200", "M30"}},
+      {"InchSwitchInTheBody", "M48\nMETRIC\nT1C0.8\n%\nT1\nX25.4Y50.8\nM72\nX1.0Y2.0\nM30\n",
+       {"%", "T01C0.8", "T01", "X1000Y2000", "X1000Y2000", "M30"}},
+      {"TableLinesInTheBody", "M48\nINCH\n%\n; first\nT1C0.8\nT1\nX001000Y002000\nT2C1.0\nT2\nX003000Y002000\nM30\n",
+       {"%", "T01C0.8", "T02C1.0", "; first", "T01", "T01", "X100Y200", "T02", "T02", "X300Y200", "M30"}},
+      {"SlotInAnInchJob", "M48\nINCH\nT1C0.8\n%\nT1\nX001000Y002000\nX001000Y002000G85X002000Y002000\nM30\n",
+       {"%", "T01C0.8", "T01", "X100Y200", "; Langloch / slot: 2 Bohrungen / holes", "X100Y200", "X200Y200", "M30"}},
+  };
+  for (const TFall& f : aFaelle) {
+    SCOPED_TRACE(f.sName);
+    const TImportErgebnis e = WandleExcellonUm(f.sDatei);
+    EXPECT_EQ(e.Zeilen(), f.asSoll);
+    EXPECT_EQ(e.iZeilenZahl(), f.asSoll.size());
+  }
+}
+
 // ---------------------------------------------------------------- HP-GL/2 polygons, curves, rectangles
 
 namespace {
