@@ -67,7 +67,7 @@ bool boOhneWirkung(uint16_t n) {
 
 class THpglWandler {
  public:
-  TImportErgebnis Wandle(std::string_view sText);
+  TImportErgebnis Wandle(std::string_view sText, bool boSchlicht);
 
  private:
   TImportErgebnis erg_;
@@ -82,7 +82,8 @@ class THpglWandler {
   TPunktHpgl ausP_;                // the point that was rounded to ausX_, ausY_
 
   void Befehl(const TBefehlHpgl& b);
-  void Bewegung(const TBefehlHpgl& b);
+  void Bewegung(uint16_t n, const double* az, size_t k);
+  void Stift(uint16_t n, const int32_t* az, size_t k);
   void Skalierung(const TBefehlHpgl& b);
   void Rahmen(const TBefehlHpgl& b, bool boProzent);
   void Polygonmodus(const TBefehlHpgl& b);
@@ -102,6 +103,7 @@ class THpglWandler {
   void Schnitt(const TPunktHpgl& von, const TPunktHpgl& nach);
   bool boRund(const TPunktHpgl& p, long long& x, long long& y);
   void GibAus(bool boUnten, const TPunktHpgl& p);
+  void GibAus(bool boUnten, long long x, long long y, const TPunktHpgl& p);
   void GibStiftAus(bool boUnten);
 };
 
@@ -162,6 +164,11 @@ void THpglWandler::GibStiftAus(bool boUnten) {
 void THpglWandler::GibAus(bool boUnten, const TPunktHpgl& p) {
   long long x = 0, y = 0;
   if (erg_.boAbgelehnt() || !boRund(p, x, y)) return;
+  GibAus(boUnten, x, y, p);
+}
+
+// The point p, rounded to x, y already.
+[[gnu::always_inline]] inline void THpglWandler::GibAus(bool boUnten, long long x, long long y, const TPunktHpgl& p) {
   const size_t nZeilen = aus_.iZeilenZahl();
   if (nZeilen >= cMaxImportZeilen) return erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
   // The same point again (a polygon's start after the move there) is no step.
@@ -222,15 +229,14 @@ void THpglWandler::Kurve(const std::vector<TPunktHpgl>& a, bool boUnten) {
 
 // ---------------------------------------------------------------- commands
 
-void THpglWandler::Bewegung(const TBefehlHpgl& b) {
-  const uint16_t n = b.iCode;
+void THpglWandler::Bewegung(uint16_t n, const double* az, size_t k) {
   if (n == Code("PA")) z_.boRelativ = false;
   if (n == Code("PR")) z_.boRelativ = true;
   bool boUnten = z_.boUnten;
   if (n == Code("PU")) boUnten = false;
   if (n == Code("PD")) boUnten = true;
   z_.boUnten = boUnten;
-  if (b.areZahlen.size() < 2) {
+  if (k < 2) {
     if (z_.boPolygon || (n != Code("PU") && n != Code("PD"))) return;
     // A bare PD puts the pen down where it stands (mostly the last point written).
     long long x = 0, y = 0;
@@ -241,10 +247,36 @@ void THpglWandler::Bewegung(const TBefehlHpgl& b) {
     return;
   }
   const TAbbildung a = Abbildung();
-  for (size_t k = 0; k + 1 < b.areZahlen.size(); k += 2) {
-    const double ux = b.areZahlen[k], uy = b.areZahlen[k + 1];
+  for (size_t j = 0; j + 1 < k; j += 2) {
+    const double ux = az[j], uy = az[j + 1];
     const TPunktHpgl d = a.Strecke(ux, uy);
     Zug(z_.boRelativ ? TPunktHpgl{z_.pos.x + d.x, z_.pos.y + d.y} : a.Plot({ux, uy}), boUnten);
+  }
+}
+
+// A pen command of SchlichteStifte. Unscaled and absolute, as most files
+// are, a point is its own plotter units: 9 digits fit the line form, so
+// nothing is rounded or refused for size, and a cut goes on from the point
+// the last line went to. Anything else goes Bewegung's way.
+void THpglWandler::Stift(uint16_t n, const int32_t* az, size_t k) {
+  if (k < 2 || z_.boSkaliert || z_.boPolygon || (z_.boRelativ && n != Code("PA"))) {
+    double ad[THpglLeser::ciStiftZahlen];
+    for (size_t j = 0; j < k; ++j) ad[j] = az[j];
+    return Bewegung(n, ad, k);
+  }
+  z_.boRelativ = false;
+  const bool boUnten = n == Code("PU") ? false : n == Code("PD") ? true : z_.boUnten;
+  z_.boUnten = boUnten;
+  for (size_t j = 0; j + 1 < k; j += 2) {
+    const TPunktHpgl p{static_cast<double>(az[j]), static_cast<double>(az[j + 1])};
+    if (!boUnten) {
+      if (!erg_.boAbgelehnt()) GibAus(false, az[j], az[j + 1], p);
+    } else if (boHoeheBekannt_ && boAusUnten_ && boAusOrtBekannt_ && z_.pos == ausP_) {
+      if (!erg_.boAbgelehnt()) GibAus(true, az[j], az[j + 1], p);
+    } else {
+      Schnitt(z_.pos, p);
+    }
+    z_.pos = p;
   }
 }
 
@@ -437,7 +469,8 @@ void THpglWandler::Keil(const TBefehlHpgl& b) {
 
 void THpglWandler::Befehl(const TBefehlHpgl& b) {
   const uint16_t n = b.iCode;
-  if (n == Code("PU") || n == Code("PD") || n == Code("PA") || n == Code("PR")) return Bewegung(b);
+  if (n == Code("PU") || n == Code("PD") || n == Code("PA") || n == Code("PR"))
+    return Bewegung(n, b.areZahlen.data(), b.areZahlen.size());
   if (n == Code("SC")) return Skalierung(b);
   if (n == Code("IP")) return Rahmen(b, false);
   if (n == Code("IR")) return Rahmen(b, true);
@@ -489,7 +522,7 @@ void THpglWandler::Befehl(const TBefehlHpgl& b) {
   }
 }
 
-TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
+TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht) {
   // The first line puts the tool at the safety height, so that the line reader's
   // height follows the pen from the start.
   // One and a half times the file: a coordinate list of four-digit numbers
@@ -500,7 +533,14 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
   GibStiftAus(false);
   THpglLeser leser(sText);
   TBefehlHpgl b;
-  while (!erg_.boAbgelehnt() && leser.Naechster(b, z_.cLabelEnde)) {
+  const auto fStift = [this](uint16_t n, int iZeile, const int32_t* az, size_t k) {
+    iZeile_ = iZeile;
+    Stift(n, az, k);
+    return !erg_.boAbgelehnt();
+  };
+  for (;;) {
+    if (boSchlicht) leser.SchlichteStifte(fStift);
+    if (erg_.boAbgelehnt() || !leser.Naechster(b, z_.cLabelEnde)) break;
     iZeile_ = b.iZeile;
     if (b.iCode == Code("DT")) {
       z_.cLabelEnde = b.cTrenner ? b.cTrenner : cLabelEndeStandard;
@@ -520,4 +560,5 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText) {
 
 }  // namespace
 
-TImportErgebnis WandleHpglUm(std::string_view sText) { return THpglWandler().Wandle(sText); }
+TImportErgebnis WandleHpglUm(std::string_view sText, bool boSchlicht) { return THpglWandler().Wandle(sText, boSchlicht); }
+TImportErgebnis WandleHpglUm(std::string_view sText) { return WandleHpglUm(sText, true); }

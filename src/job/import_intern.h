@@ -65,6 +65,17 @@ class THpglLeser {
   // file; the import check needs of each only that it draws in the line
   // reader's own form, and reading it as a command costs four times as much.
   bool boSchlichteZeile();
+  // Pen commands "PU", "PD" and "PA" as plotting programs mostly write them:
+  // upper case, up to ciStiftZahlen whole numbers of 1 to 9 digits (a "-"
+  // before, "," between), ended by ";" or the next command, with only ";" and
+  // breaks between commands. Reads them from the reading position one after
+  // the other, handing each to f(command, 0-based line, numbers, count) while
+  // f returns true, and stops before anything else, where Naechster goes on.
+  // Naechster reads them the same, at several times the cost: they are most
+  // of a plot file.
+  static constexpr size_t ciStiftZahlen = 64;
+  template <typename F>
+  void SchlichteStifte(F&& f);
 
  private:
   std::string_view s_;
@@ -89,6 +100,10 @@ class THpglLeser {
   const char* LiesZahlLang(const char* p, TBefehlHpgl& b) const;
 };
 
+// WandleHpglUm; boSchlicht false reads the pen commands of SchlichteStifte
+// by Naechster too, which must give the same.
+TImportErgebnis WandleHpglUm(std::string_view sText, bool boSchlicht);
+
 // Whether the line reader would misread an HPGL text (the import check).
 // boSchlicht false reads the pen lines of boSchlichteZeile as commands too,
 // which must give the same.
@@ -104,6 +119,50 @@ inline const char* LiesZiffern(const char* p, const char* ende, uint64_t& v) {
     v = v * 10 + d;
   }
   return p;
+}
+
+template <typename F>
+void THpglLeser::SchlichteStifte(F&& f) {
+  const char* const a0 = s_.data();
+  const char* const ende = a0 + s_.size();
+  const char* p = a0 + i_;
+  int32_t ai[ciStiftZahlen];
+  for (;;) {
+    for (; p < ende && (*p == ';' || *p == '\r' || *p == '\n'); ++p)
+      if (*p == '\n') NeueZeile(static_cast<size_t>(p + 1 - a0));
+    if (ende - p < 2 || p[0] != 'P' || (p[1] != 'U' && p[1] != 'D' && p[1] != 'A')) break;
+    const char* q = p + 2;
+    size_t n = 0;
+    bool boSchlicht = true;
+    while (q < ende) {
+      const char c = *q;
+      if (c == ';') {
+        ++q;
+        break;
+      }
+      if (c == ',') {
+        ++q;
+        continue;
+      }
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0x1B) break;  // the next command
+      const bool boMinus = c == '-';
+      const char* const z0 = q + boMinus;
+      uint64_t v = 0;
+      const char* const z = LiesZiffern(z0, ende, v);
+      if (z == z0 || z - z0 > 9 || n == ciStiftZahlen || (z < ende && (*z == '.' || (*z | 0x20) == 'e'))) {
+        boSchlicht = false;  // a decimal, a long number, a blank or a break in the list: Naechster reads it
+        break;
+      }
+      ai[n++] = boMinus ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+      q = z;
+    }
+    if (!boSchlicht) break;
+    boZeileHatBefehl_ = true;
+    i_ = static_cast<size_t>(q - a0);
+    if (!f(static_cast<uint16_t>(('P' << 8) | p[1]), iZeile_, static_cast<const int32_t*>(ai), n)) return;
+    p = q;
+  }
+  i_ = static_cast<size_t>(p - a0);
 }
 
 // nearbyint in the default rounding mode (halves to even), without its library

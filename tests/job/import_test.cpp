@@ -381,6 +381,40 @@ TEST(ImportErkennung, PlainPenLinesDecideAsTheirCommandsDo) {
   EXPECT_TRUE(boHpglFalsch("IN;\r\nSC0,10,0,10;\r\nPD1,2;\r\n"));  // scaling it does not know
 }
 
+// The converter reads plain pen commands by a shorter way than the command
+// reader; every text must convert as when each command is read as a command:
+// commands at the edge of plain (ten digits, a full list and one number more,
+// "-0", decimals, blanks and breaks inside a list, lower case, the end of the
+// text inside a list), in every state the shorter way knows or hands on
+// (scaled, relative, polygons, the pen up or down, a cut from a curve's end).
+TEST(ImportHpgl, PlainPenCommandsConvertAsTheirCommandsDo) {
+  std::string sVoll = "PD";
+  for (int k = 0; k < 64; ++k) sVoll += (k ? "," : "") + std::to_string(k * 7);
+  const std::vector<std::string> aTeile = {
+      "PU;", "PD;", "PA;", "PU0,0;", "PD12,-3;", "PA-0,-0;", "PD999999999,1;", "PD1000000000,1;",
+      "PD-999999999,-2;", "PD2147483648,1;", "PD1,2,3;", "PD1,2,3,4,5,6;", "PD1.5,2;", "PD1e3,2;", "PD1,2PU3,4;",
+      "PD 1,2;", "PD1, 2;", "PD1,\n2;", "PD1,\r\n2;", "PD,,5,,6;", "PD-,5;", "PD+5,6;", "PD.5,6;", "pd1,2;",
+      "pA1,2;", "PR1,2;", "PR1,2,3,4;", "PA", "PD5", "PD5,", "SC0,10,0,10;", "SC;", "IP0,0,100,100;", "IN;",
+      "PM0;", "PM1;", "PM2;", "EP;", "CI5;", "AA0,0,90;", "PZ-1;", "SP1;", "LBab\x03", "\x1b.@;", ";", "", sVoll,
+      sVoll + ",1;", sVoll + ";", "PD1,2;PD1,2;"};
+  std::mt19937 zufall(21);
+  const auto Gleich = [](const TImportErgebnis& a, const TImportErgebnis& b) {
+    return a.sText == b.sText && a.iZeilenZahl() == b.iZeilenZahl() && a.iVerworfen == b.iVerworfen &&
+           a.iNurUmriss == b.iNurUmriss && a.iAblehnung == b.iAblehnung && a.iFehlerZeile == b.iFehlerZeile &&
+           a.aUnbekannt.size() == b.aUnbekannt.size();
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::string s;
+    const int n = 1 + static_cast<int>(zufall() % 10);
+    for (int k = 0; k < n; ++k) {
+      s += aTeile[zufall() % aTeile.size()];
+      const unsigned b = zufall() % 4;
+      if (k + 1 < n || zufall() % 2) s += b == 0 ? "\r\n" : b == 1 ? "\n" : "";
+    }
+    ASSERT_TRUE(Gleich(WandleHpglUm(s, true), WandleHpglUm(s, false))) << "\"" << s << "\"";
+  }
+}
+
 TEST(ImportHpgl, ListsSplitIntoOnePointPerLineWithThePenKept) {
   const auto e = WandleHpglUm("IN;SP1;PU0,0;PD10,20,30,40;PA50,60;PU;PR5,5,5,5;\n");
   const std::vector<std::string> soll = {"PU;", "PU0,0;", "PD10,20;", "PD30,40;", "PD50,60;", "PU;", "PU55,65;", "PU60,70;"};
