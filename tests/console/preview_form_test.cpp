@@ -1,5 +1,6 @@
 // The two previews on the main window: layout, zoom, full preview, live drawing.
 #include <algorithm>
+#include <random>
 
 #include "form_fixture.h"
 #include "job/preview.h"
@@ -149,4 +150,58 @@ TEST_F(Fenster, ZoomFromThePlanDrawsWhatAFullRunDraws) {
   const auto aNeu = Pixel();
   form->ZeichneGanzeVorschau({TVorschauBild{&form->ImageVorschauS1, form->reScale, form->Panel7.Height()}}, false);
   EXPECT_EQ(aNeu, Pixel());
+}
+
+// The plain pen lines of a job take the interpreter's own path in the full
+// preview; the same job with every ";" dropped (read by the line reader, to
+// the same steps) must give both views the same pixels and pen and the plan
+// the same points. The job is a walk of short moves with jumps across the
+// views' edges, over many blocks, with other lines among the plain ones.
+TEST_F(Fenster, PlainLinesDrawWhatTheLineReaderDraws) {
+  SetzeYWeg("100");
+  std::mt19937 zufall(7);
+  std::vector<std::string> asSchlicht, asGelesen;
+  int x = 2000, y = 1000;
+  for (int n = 0; n < 30000; ++n) {
+    std::string s;
+    if (n % 997 == 5) {
+      s = "PZ-1;";
+    } else if (n % 1201 == 7) {
+      s = "PDm10,5;";
+    } else if (n % 50 == 0) {
+      x = static_cast<int>(zufall() % 10000) - 1000;
+      y = static_cast<int>(zufall() % 5000) - 500;
+      s = "PU" + std::to_string(x) + "," + std::to_string(y) + ";";
+    } else {
+      x += static_cast<int>(zufall() % 81) - 40;
+      y += static_cast<int>(zufall() % 81) - 40;
+      s = (n % 50 == 1 ? "PA" : "PD") + std::to_string(x) + "," + std::to_string(y) + ";";
+    }
+    asSchlicht.push_back(s);
+    asGelesen.push_back(s.substr(0, s.size() - 1));
+  }
+  struct TBild {
+    std::vector<TColor> aS1, aS3;
+    TPoint p1, p3;
+    std::vector<TWerkzeugbahn::TPunktF> aPunkte;
+    std::vector<uint8_t> aArten;
+  };
+  auto Vorschau = [&](const std::vector<std::string>& asZeilen) {
+    form->Memo2.SetLines(asZeilen);
+    form->ZeichneBeideVorschauen();
+    TBild b{form->ImageVorschauS1.Canvas().Pixels(), form->ImageVorschauS3.Canvas().Pixels(),
+            form->ImageVorschauS1.Canvas().PenPos(), form->ImageVorschauS3.Canvas().PenPos(),
+            form->Werkzeugbahn.Punkte(), form->Werkzeugbahn.Arten()};
+    return b;
+  };
+  const TBild a = Vorschau(asSchlicht), b = Vorschau(asGelesen);
+  EXPECT_GT(iZaehle(form->ImageVorschauS1, clBlack), 1000);
+  EXPECT_TRUE(a.aS1 == b.aS1);
+  EXPECT_TRUE(a.aS3 == b.aS3);
+  EXPECT_EQ(a.p1, b.p1);
+  EXPECT_EQ(a.p3, b.p3);
+  ASSERT_EQ(a.aPunkte.size(), b.aPunkte.size());
+  for (size_t i = 0; i < a.aPunkte.size(); ++i)
+    ASSERT_TRUE(a.aPunkte[i].x == b.aPunkte[i].x && a.aPunkte[i].y == b.aPunkte[i].y) << "point " << i;
+  EXPECT_TRUE(a.aArten == b.aArten);
 }

@@ -141,4 +141,23 @@ TEST(VorschauPfad, PlainLinesGiveTheStepsAndStateOfNextMove) {
   EXPECT_GT(lSchlicht * 3, lAlle);
 }
 
+// The machine run and the emulation highlight each line, switch relays and
+// wait: they never take the preview's path, at any step of a plain job.
+TEST(VorschauPfad, OnlyThePreviewTakesIt) {
+  for (const TProgrammArt iArt : {fraesen, emulieren}) {
+    TJobAufbau a;
+    a.host.boGanzerText = true;
+    a.host.SetzeText("PU0,0;\nPD40,0;\nPD40,40;\nPU;\nPA80,0;\nPD;\nPA0,0;\n");
+    a.prog.ResetProgramm(iArt);
+    std::vector<TVorschauSchritt> aBlock(16);
+    int iSchritte = 0;
+    for (TSchritt s = a.Einer(); s.iArt != cfertig && iSchritte < 100; s = a.Einer(), ++iSchritte) {
+      const TStand vorher = StandVon(a.prog);
+      EXPECT_EQ(a.prog.VorschauSchritte(aBlock.data(), aBlock.size()), 0u) << iArt << ", step " << iSchritte;
+      EXPECT_TRUE(StandVon(a.prog) == vorher);
+    }
+    EXPECT_GE(iSchritte, 8) << iArt;
+  }
+}
+
 }  // namespace
