@@ -10,6 +10,7 @@
 
 #include "job/gcode_intern.h"
 #include "machine/messages.h"
+#include "platform/prefault.h"
 
 namespace {
 
@@ -451,6 +452,9 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
   TGFehlerMeldung f{TGGrund::unlesbar, ""};
   // About one step a line; arcs add more, comments fewer.
   job.aSchritte.reserve(std::min(static_cast<size_t>(std::max(iZeilen, 0)) + 2, ciGcodeMaxSchritte));
+  // Its pages are faulted in ahead while the lines are read (1,000,000 lines:
+  // 40 MB, about 30 ms of faults that the reading no longer waits for).
+  const TVorbelegung vorbelegung(job.aSchritte.data(), job.aSchritte.capacity() * sizeof(TGSchritt));
   // Every job starts by lifting the tool to the safety height where it stands.
   job.aSchritte.push_back(TGSchritt{0, 0, grenzen.reSicherHoehe, 0, 0, TGArt::Eil, cbyGZ, 0, false});
   for (int32_t n = 0; n < iZeilen; ++n) {

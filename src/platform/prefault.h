@@ -1,0 +1,29 @@
+// Faulting in a large block that is about to be filled, on a thread of its
+// own: the first write to each 4 KB page of fresh memory traps into the
+// kernel, which on this kind of machine costs about 3 us a page (40 MB: 10,000
+// pages, 30 ms). Done ahead on another core, the faults overlap the work that
+// fills the block instead of adding to it. Only page tables change; the bytes
+// are not touched, so the block may be written while this runs.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <thread>
+
+class TVorbelegung {
+ public:
+  TVorbelegung() = default;
+  // Starts faulting in [p, p + lu) from its start; nothing for small blocks or
+  // where the system cannot do it.
+  TVorbelegung(void* p, size_t lu);
+  // Stops at the next piece and waits for the thread.
+  ~TVorbelegung();
+  TVorbelegung(const TVorbelegung&) = delete;
+  TVorbelegung& operator=(const TVorbelegung&) = delete;
+
+  // Below this a block is left to fault as it is written (a thread costs more).
+  static constexpr size_t cluAb = size_t{4} << 20;
+
+ private:
+  std::atomic<bool> boHalt_{false};
+  std::thread t_;
+};
