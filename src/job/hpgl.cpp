@@ -336,20 +336,22 @@ inline bool boSchlichteZiffern(const char*& p, const char* pEnde, int32_t& iWert
     uint64_t v;
     std::memcpy(&v, p, 8);
     constexpr uint64_t c01 = 0x0101010101010101u;
-    // A byte is a digit when its high nibble is 3 and adding 6 keeps it so;
-    // a carry out of a byte comes only from a byte that is no digit, and only
-    // bytes after the first such one could be changed by it.
-    const uint64_t uAnders = ((v & (0xF0 * c01)) ^ (0x30 * c01)) | (((v + 0x06 * c01) & (0xF0 * c01)) ^ (0x30 * c01));
-    const uint64_t uNichtNull = (((uAnders & (0x7F * c01)) + 0x7F * c01) | uAnders) & (0x80 * c01);
-    if (uNichtNull == 0) return false;  // more than seven digits: not plain
-    const int iZiffern = std::countr_zero(uNichtNull) / 8;
+    // Each byte less '0': a digit is 0 to 9, any other byte has its top bit
+    // set, or gets it from adding 0x76. Borrows and carries between bytes
+    // start only at a byte that is no digit, so the first such byte is found
+    // right, and the digits before it stay as they are.
+    uint64_t x = v - 0x30 * c01;
+    const uint64_t uAnders = (x | (x + 0x76 * c01)) & (0x80 * c01);
+    if (uAnders == 0) return false;  // more than seven digits: not plain
+    const int iZiffern = std::countr_zero(uAnders) / 8;
     if (iZiffern == 0) return false;
-    // The digits to the top bytes (the bytes after them, borrowed from or
-    // not, are shifted out), then combined pairwise in three steps.
-    uint64_t x = (v - 0x30 * c01) << (8 * (8 - iZiffern));
-    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFu;
-    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFu;
-    x = (x * 10000 + (x >> 32)) & 0xFFFFFFFFu;
+    // The digits to the top bytes (those after them are shifted out), then
+    // combined pairwise in three multiplications: 10 a + b in each byte pair,
+    // 100 a + b in each pair of those, 10000 a + b.
+    x <<= 8 * (8 - iZiffern);
+    x = (x * (10 * 256 + 1)) >> 8;
+    x = ((x & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+    x = ((x & 0x0000FFFF0000FFFFu) * (10000 * (uint64_t{1} << 32) + 1)) >> 32;
     iWert = static_cast<int32_t>(x);
     p += iZiffern;
     return true;
