@@ -18,14 +18,18 @@ constexpr unsigned ciPlanTeile = 4;
 
 // Points a .. e-1 of the plan as the preview draws them, from the pen's place.
 void ZeichnePlanStueck(TCanvas& c, const TWerkzeugbahn& bahn, size_t a, size_t e, double reMassstab, int iHoehe) {
-  const auto& aPunkte = bahn.Punkte();
   const auto& aArten = bahn.Arten();
-  for (size_t i = a; i < e; ++i) {
-    const TPoint p = VorschauPixel(aPunkte[i].x, aPunkte[i].y, reMassstab, iHoehe);
-    if (aArten[i] & TWerkzeugbahn::cVorschauLinie)
-      c.LineTo(p.X, p.Y);
-    else
-      c.MoveTo(p.X, p.Y);
+  TWerkzeugbahn::TPunktF aStueck[TWerkzeugbahn::ciStueck];
+  for (size_t k = a / TWerkzeugbahn::ciStueck; k * TWerkzeugbahn::ciStueck < e; ++k) {
+    const size_t i0 = k * TWerkzeugbahn::ciStueck;
+    bahn.LiesStueck(k, aStueck);
+    for (size_t i = std::max(a, i0); i < std::min(e, i0 + TWerkzeugbahn::ciStueck); ++i) {
+      const TPoint p = VorschauPixel(aStueck[i - i0].x, aStueck[i - i0].y, reMassstab, iHoehe);
+      if (aArten[i] & TWerkzeugbahn::cVorschauLinie)
+        c.LineTo(p.X, p.Y);
+      else
+        c.MoveTo(p.X, p.Y);
+    }
   }
 }
 
@@ -131,7 +135,7 @@ bool TForm1::boZeichneAusPlan(TImage& image, double reMassstab, int iHoehe) {
   LoescheZeichnung(image);
   c.Pen.Color = clBlack;
   c.Pen.Width = 1;
-  const size_t n = Werkzeugbahn.Punkte().size();
+  const size_t n = Werkzeugbahn.PunktZahl();
   const unsigned iTeile = std::clamp(
       std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(std::min<size_t>(n / ciPunkteJeTeil, 64))),
       1u, ciPlanTeile);
@@ -145,7 +149,7 @@ bool TForm1::boZeichneAusPlan(TImage& image, double reMassstab, int iHoehe) {
       TCanvas& tc = aTeil[t - 1];
       tc.SetSize(c.Width(), c.Height());
       tc.Pen = c.Pen;
-      const TWerkzeugbahn::TPunktF& vor = Werkzeugbahn.Punkte()[a - 1];
+      const TWerkzeugbahn::TPunktF vor = Werkzeugbahn.Punkt(a - 1);
       const TPoint p = VorschauPixel(vor.x, vor.y, reMassstab, iHoehe);
       tc.MoveTo(p.X, p.Y);
       ZeichnePlanStueck(tc, Werkzeugbahn, a, n * (t + 1) / iTeile, reMassstab, iHoehe);

@@ -431,7 +431,7 @@ class TJobDekoder {
   // block with anything else, 80 bytes before the end (the copies read 16
   // ahead). Updates q and o.
   void Bloecke(const unsigned char*& q, const unsigned char* e, char*& o) {
-    std::vector<uint32_t>& a = t_.aZeilenStart;
+    TLineIndex& a = t_.aZeilenStart;
     const char* const p0 = t_.sText.data();
     while (e - q >= 80) {
       const TMasken64 m = Masken64(q);
@@ -461,7 +461,7 @@ class TJobDekoder {
 
   void Dekodiere(const unsigned char* q, const unsigned char* e) {
     std::string& s = t_.sText;
-    std::vector<uint32_t>& a = t_.aZeilenStart;
+    TLineIndex& a = t_.aZeilenStart;
     const bool boUtf8 = iEncoding_ == TTextEncoding::Utf8;
     char* o = Platz(s.data() + iLaenge_, static_cast<size_t>(e - q));
     while (q < e) {

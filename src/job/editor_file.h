@@ -8,6 +8,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/file_io.h"
+#include "platform/line_index.h"
 
 // Why a file could not be read.
 enum class TLeseFehler { keiner, nichtLesbar, utf16Ungueltig };
@@ -26,7 +27,7 @@ TLeseFehler iLeseTextDatei(const std::string& sName, TTextEncoding& iEncoding, s
 // empty, aZeilenStart[n] the offset of line n.
 struct TJobText {
   std::string sText;
-  std::vector<uint32_t> aZeilenStart;
+  TLineIndex aZeilenStart;
 };
 
 // The same file as the text a memo shows after SetLines of those lines,

@@ -1,7 +1,9 @@
 // The job's path as the toolpath view draws it: the planned path, kept from the
 // one full preview run of a load, and what the tool has cut since the job was
-// started, recorded from the live position. Points in mm as float (8 bytes a
-// point: a 5,000,000-line job keeps 40 MB of path).
+// started, recorded from the live position. Points in mm as float; the plan
+// keeps them as steps on the job's grid (0.025 mm for a plot file), a byte or
+// two an axis, so that a 5,000,000-line engraving keeps about 15 MB of path
+// instead of 45 MB. Every point reads back as the very float it was given.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -21,6 +23,7 @@ class TWerkzeugbahn {
   struct TLoch {
     uint32_t iPunkt;      // index of the hole's point
     float reDurchmesser;  // mm; 0 when the job's tool table has none
+    TPunktF p;            // the point
   };
 
   // ---- the plan, filled by the preview run
@@ -36,10 +39,12 @@ class TWerkzeugbahn {
   // comment), mm; 0: not known.
   void Werkzeug(int iNr, float reDurchmesser);
 
-  const std::vector<TPunktF>& Punkte() const { return aPunkte_; }
+  size_t PunktZahl() const { return aArten_.size(); }
+  // Point i (a piece's points are read up to it: for single points).
+  TPunktF Punkt(size_t i) const;
   // How the tool reached point i (the first point is reached by a rapid).
   const std::vector<uint8_t>& Arten() const { return aArten_; }
-  static TArt Art(uint8_t b) { return static_cast<TArt>(b & ~cVorschauLinie); }
+  static TArt Art(uint8_t b) { return static_cast<TArt>(b & cArtMaske); }
   bool boPlanFertig() const { return boPlanFertig_; }
   // Counts new plans, so that a view draws a plan once.
   uint32_t PlanStand() const { return iPlanZaehler_; }
@@ -59,6 +64,10 @@ class TWerkzeugbahn {
     TPunktF lu, ro;
   };
   const std::vector<TKasten>& Stuecke() const { return aStuecke_; }
+  // The points of piece k into aAus (room for ciStueck); their number.
+  size_t LiesStueck(size_t k, TPunktF* aAus) const;
+  // The last point of piece k.
+  TPunktF StueckEnde(size_t k) const { return k + 1 < aAnfaenge_.size() ? aAnfaenge_[k + 1].vor : letzterPlan_; }
   // The plan's extent; false while it has no point.
   bool boAusdehnung(TPunktF& lu, TPunktF& ro) const;
 
@@ -70,17 +79,33 @@ class TWerkzeugbahn {
   const std::vector<TPunktF>& Schnitt() const { return aSchnitt_; }
   const std::vector<bool>& SchnittNeu() const { return aSchnittNeu_; }
 
-  // Bytes the path keeps resident.
+  // Bytes the path keeps resident (what is written: room reserved and never
+  // written takes no memory).
   size_t HeldBytes() const {
-    return aPunkte_.capacity() * sizeof(TPunktF) + aArten_.capacity() + aLoecher_.capacity() * sizeof(TLoch) +
-           aStuecke_.capacity() * sizeof(TKasten) +
-           aSchnitt_.capacity() * sizeof(TPunktF) + aSchnittNeu_.capacity() / 8;
+    return aSchritte_.size() + aArten_.size() + aAusnahmen_.size() * sizeof(TPunktF) +
+           aLoecher_.size() * sizeof(TLoch) + aStuecke_.size() * sizeof(TKasten) +
+           aAnfaenge_.size() * sizeof(TAnfang) + aSchnitt_.size() * sizeof(TPunktF) + aSchnittNeu_.size() / 8;
   }
   // Counts every change, so that a view repaints only when something is new.
   uint32_t Stand() const { return iStand_; }
 
  private:
-  std::vector<TPunktF> aPunkte_;
+  static constexpr uint8_t cArtMaske = 0x3F;
+  // Beside the kind: the point lies off its piece's grid (or too far out for
+  // it) and is kept whole in aAusnahmen_.
+  static constexpr uint8_t cAusnahme = 0x40;
+  // Where the steps of a piece begin: its grid, the grid point the first step
+  // starts from, and the point before it.
+  struct TAnfang {
+    TPunktF vor;
+    int32_t kx, ky;
+    uint32_t iSchritt, iAusnahme;
+    uint8_t iRaster;
+  };
+  void NeuesStueck(TPunktF p);
+  std::vector<uint8_t> aSchritte_;  // per point on the grid: X and Y step, zigzag varints
+  std::vector<TPunktF> aAusnahmen_;
+  std::vector<TAnfang> aAnfaenge_;
   std::vector<uint8_t> aArten_;
   std::vector<TLoch> aLoecher_;
   std::vector<TKasten> aStuecke_;
@@ -88,6 +113,13 @@ class TWerkzeugbahn {
   uint32_t iPlanZaehler_ = 0;
   uint32_t iPlanStand_ = 0;
   TPunktF lu_, ro_;
+  TPunktF letzterPlan_;
+  // The encoder's place: the grid point the next step starts from, the
+  // piece's grid, and the grids that every point off it in this piece fits.
+  int32_t kx_ = 0, ky_ = 0;
+  uint8_t iRaster_ = 0;
+  uint8_t iPassendeRaster_ = 0;
+  bool boAusnahmeImStueck_ = false;
   float aDurchmesser_[100] = {};
   int iWerkzeug_ = -1;
   std::vector<TPunktF> aSchnitt_;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/line_index.h"
 #include "platform/services.h"
 
 // ---------------------------------------------------------------- basic types
@@ -369,9 +370,9 @@ class TMemo : public TControl {
   // The same with the text's line starts, found where the text was made (a
   // job read off the window's thread): aLineStart[0] is 0, then the offset
   // after each "\n". Taking it costs nothing on the caller's thread.
-  void TakeText(std::string&& s, std::vector<uint32_t>&& aLineStart);
+  void TakeText(std::string&& s, TLineIndex&& aLineStart);
   // Those line starts of a text.
-  static std::vector<uint32_t> LineStartsOf(std::string_view s);
+  static TLineIndex LineStartsOf(std::string_view s);
   // Shows the other memo's text; both keep one copy until either is edited.
   void ShareText(const TMemo& other);
 
@@ -443,11 +444,11 @@ class TMemo : public TControl {
   // the same text (a loaded job is in the editor and the job memo at once).
   struct TText {
     std::string s;
-    std::vector<uint32_t> aLineStart;  // start offset of each raw line
+    TLineIndex aLineStart;  // start offset of each raw line
     bool boLinesValid = false;
   };
   std::string& Own();  // the text for a change: copied first while shared
-  void Adopt(std::string&& s, std::vector<uint32_t>* pLineStart = nullptr);
+  void Adopt(std::string&& s, TLineIndex* pLineStart = nullptr);
   std::shared_ptr<TText> p_;
   uint32_t iTextStand_ = 0;
   size_t iSelStart_ = 0;

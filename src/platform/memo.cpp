@@ -1,6 +1,6 @@
-// The memo: one string with "\r\n" line breaks and a lazily rebuilt vector of
-// line starts. A 1,000,000-line job of 14 MB costs 14 MB of text plus 4 MB of
-// line starts; reading line n after the first rebuild is O(1). Memos showing
+// The memo: one string with "\r\n" line breaks and a lazily rebuilt index of
+// line starts. A 1,000,000-line job of 14 MB costs 14 MB of text plus about
+// 2 MB of line starts; reading line n after the first rebuild is O(1). Memos showing
 // the same text share it (copy on the first edit), so the job in both the
 // editor and the job memo is held once.
 #include <algorithm>
@@ -42,10 +42,10 @@ std::string NormaliseBreaks(std::string_view s) {
 
 }  // namespace
 
-std::vector<uint32_t> TMemo::LineStartsOf(std::string_view s) {
-  std::vector<uint32_t> a;
+TLineIndex TMemo::LineStartsOf(std::string_view s) {
+  TLineIndex a;
   // Counted first, so that the index is allocated once at its size (a
-  // 5,000,000-line job: 20 MB, not 32 MB grown by doubling and then copied).
+  // 5,000,000-line job: 10 MB, not 16 MB grown by doubling and then copied).
   a.reserve(static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1);
   a.push_back(0);
   for (size_t i = s.find('\n'); i != std::string_view::npos; i = s.find('\n', i + 1))
@@ -63,6 +63,7 @@ std::string& TMemo::Own() {
 void TMemo::BuildLines() const {
   TText& t = *p_;
   if (t.boLinesValid) return;
+  t.aLineStart = TLineIndex();  // the stale index goes before the new one is built
   t.aLineStart = LineStartsOf(t.s);
   t.boLinesValid = true;
 }
@@ -97,9 +98,7 @@ std::string_view TMemo::Line(int n) const {
 
 int TMemo::LineOfOffset(size_t iOffset) const {
   BuildLines();
-  const auto& a = p_->aLineStart;
-  auto it = std::upper_bound(a.begin(), a.end(), static_cast<uint32_t>(std::min(iOffset, p_->s.size())));
-  return static_cast<int>(it - a.begin()) - 1;
+  return static_cast<int>(p_->aLineStart.UpperBound(static_cast<uint32_t>(std::min(iOffset, p_->s.size())))) - 1;
 }
 
 void TMemo::TextChanged(bool boLinesKept) {
@@ -112,7 +111,7 @@ void TMemo::TextChanged(bool boLinesKept) {
   if (OnChange) OnChange(this);
 }
 
-void TMemo::Adopt(std::string&& s, std::vector<uint32_t>* pLineStart) {
+void TMemo::Adopt(std::string&& s, TLineIndex* pLineStart) {
   boModified_ = false;
   if (s == p_->s) return;
   p_ = std::make_shared<TText>();
@@ -130,7 +129,7 @@ void TMemo::TakeText(std::string&& s) {
   Adopt(std::move(s));
 }
 
-void TMemo::TakeText(std::string&& s, std::vector<uint32_t>&& aLineStart) {
+void TMemo::TakeText(std::string&& s, TLineIndex&& aLineStart) {
   // What the caller hands over must be what the memo would find itself.
   assert(boNurCrLf(s) && aLineStart == LineStartsOf(s));
   Adopt(std::move(s), &aLineStart);
@@ -234,7 +233,7 @@ void TMemo::SetLines(const std::vector<std::string>& a) {
   TakeText(std::move(t));
 }
 
-size_t TMemo::HeldBytes() const { return p_->s.capacity() + p_->aLineStart.capacity() * sizeof(uint32_t); }
+size_t TMemo::HeldBytes() const { return p_->s.capacity() + p_->aLineStart.HeldBytes(); }
 
 size_t TMemo::HeldBytesOf(std::initializer_list<const TMemo*> a) {
   size_t n = 0;

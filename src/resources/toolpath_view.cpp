@@ -151,7 +151,7 @@ void ToolpathView::ZeichneBild() {
   if (w.boPlanFertig()) {
     // Rapids first, the cuts over them; straight into the picture's pixels,
     // a big plan in bands on threads of their own.
-    const int iBaender = w.Punkte().size() < ciPunkteJeBand
+    const int iBaender = w.PunktZahl() < ciPunkteJeBand
                              ? 1
                              : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, ciMaxBaender);
     uint32_t* pBits = reinterpret_cast<uint32_t*>(bild_.bits());  // detached here, once
@@ -167,11 +167,10 @@ void ToolpathView::ZeichneBild() {
     g.begin(&bild_);
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setPen(QPen(ccLoch, 1.2));
-    const auto& aP = w.Punkte();
     const QRectF rBild(QPointF(0, 0), QSizeF(bild_.size()));
     for (const TWerkzeugbahn::TLoch& l : w.Loecher()) {
       const double r = std::max(2.0, l.reDurchmesser * reBildMassstab_ / 2);
-      const QPointF c = BildPixel(aP[l.iPunkt].x, aP[l.iPunkt].y);
+      const QPointF c = BildPixel(l.p.x, l.p.y);
       if (rBild.adjusted(-r - 2, -r - 2, r + 2, r + 2).contains(c)) g.drawEllipse(c, r, r);
     }
     g.end();
@@ -200,23 +199,25 @@ void ToolpathView::ZeichneBild() {
 // bands join.
 void ToolpathView::ZeichnePlan(uint32_t* pBits, bool boSchnitte, int iVon, int iBis) const {
   const TWerkzeugbahn& w = f_.Werkzeugbahn;
-  const auto& aP = w.Punkte();
   const auto& aA = w.Arten();
   const auto& aK = w.Stuecke();
+  TWerkzeugbahn::TPunktF aP[TWerkzeugbahn::ciStueck];
   TBahnRaster raster(pBits, static_cast<int>(bild_.bytesPerLine() / 4), bild_.width(), bild_.height(), iVon, iBis);
   const TBahnRaster::TStift stift{boSchnitte ? ccSchnitt.rgb() : ccEilgang.rgb(), 1, !boSchnitte};
   const double reL = -2, reR = bild_.width() + 2, reO = iVon - 2, reU = iBis + 2;
   QPointF letzter = BildPixel(0, 0);
   for (size_t k = 0; k < aK.size(); ++k) {
-    const size_t iAnfang = k * TWerkzeugbahn::ciStueck, iEnde = std::min(aP.size(), iAnfang + TWerkzeugbahn::ciStueck);
+    const size_t iAnfang = k * TWerkzeugbahn::ciStueck, iEnde = std::min(w.PunktZahl(), iAnfang + TWerkzeugbahn::ciStueck);
     const QPointF lo = BildPixel(aK[k].lu.x, aK[k].ro.y), ru = BildPixel(aK[k].ro.x, aK[k].lu.y);
     if (ru.x() < reL || lo.x() > reR || ru.y() < reO || lo.y() > reU) {
-      letzter = BildPixel(aP[iEnde - 1].x, aP[iEnde - 1].y);
+      const TWerkzeugbahn::TPunktF e = w.StueckEnde(k);
+      letzter = BildPixel(e.x, e.y);
       continue;
     }
+    w.LiesStueck(k, aP);
     int iPhase = 0;
     for (size_t i = iAnfang; i < iEnde; ++i) {
-      const QPointF p = BildPixel(aP[i].x, aP[i].y);
+      const QPointF p = BildPixel(aP[i - iAnfang].x, aP[i - iAnfang].y);
       const TWerkzeugbahn::TArt iArt = TWerkzeugbahn::Art(aA[i]);
       const bool boLetzterGleich = i + 1 < iEnde && TWerkzeugbahn::Art(aA[i + 1]) == iArt;
       if (boLetzterGleich && std::abs(p.x() - letzter.x()) < creMinAbstand &&
@@ -272,7 +273,7 @@ void ToolpathView::paintEvent(QPaintEvent*) {
   // A new plan or size: draw the picture again; a zoom or a pan past the
   // picture's margin too, unless the wheel is turning a big plan (then the
   // picture it has is rescaled until the wheel rests).
-  const bool boSkalieren = genauTimer_.isActive() && f_.Werkzeugbahn.Punkte().size() >= ciPunkteSkaliert;
+  const bool boSkalieren = genauTimer_.isActive() && f_.Werkzeugbahn.PunktZahl() >= ciPunkteSkaliert;
   if (!boBildGueltig_ || bild_.width() != 3 * width() || bild_.height() != 3 * height() ||
       (!boBildDeckt() && !boSkalieren))
     ZeichneBild();
@@ -299,7 +300,7 @@ void ToolpathView::wheelEvent(QWheelEvent* e) {
   // The point under the pointer stays under it.
   ursprung_ = QPointF(p.x() - mm.x() * reMassstab_, p.y() + mm.y() * reMassstab_);
   boEingepasst_ = false;
-  if (f_.Werkzeugbahn.Punkte().size() >= ciPunkteSkaliert) genauTimer_.start();
+  if (f_.Werkzeugbahn.PunktZahl() >= ciPunkteSkaliert) genauTimer_.start();
   update();
   e->accept();
 }

@@ -174,9 +174,9 @@ TEST_F(WindowToolpath, AZoomedInViewShowsALineWhoseEndsAreFarOutside) {
     for (int i = 0; i < 300; ++i) f << "PD" << 7600 + i % 2 << ",6000;\n";  // around X 190 Y 150
     f.close();
     LoadJob("fern.plt");
-    const auto& a = form->Werkzeugbahn.Punkte();
+    const TWerkzeugbahn& w = form->Werkzeugbahn;
     size_t iB = 0;
-    while (iB < a.size() && a[iB].x < 100) ++iB;
+    while (iB < w.PunktZahl() && w.Punkt(iB).x < 100) ++iB;
     return iB;  // the far end of the long line
   };
   const size_t iB0 = fnJob(300);
@@ -209,7 +209,7 @@ TEST_F(WindowToolpath, OnABigPlanTheWheelRescalesAndTheExactPictureFollows) {
     f << "PU4800,800;\nPD4800,5600;\n";                                   // X 120 from Y 20 to Y 140
   }
   LoadJob("gross.plt");
-  ASSERT_GE(form->Werkzeugbahn.Punkte().size(), 60000u);
+  ASSERT_GE(form->Werkzeugbahn.PunktZahl(), 60000u);
   ToolpathView* v = Zeige();
   Bild(v);
   ASSERT_TRUE(v->boGenau());
