@@ -11,6 +11,7 @@
 #include "job/import.h"
 #include "machine/messages.h"
 #include "platform/edition_options.h"
+#include "platform/pages.h"
 
 namespace {
 // The filter of the open dialog, and then the names other programs give such
@@ -169,9 +170,19 @@ bool TForm1::BieteImportAn(TJobText& text) {
     return boGcodeText(text) ? TImportArt::keine : iImportNoetig(text.sText);
   });
   if (iArt == TImportArt::keine) return true;
+  // A plot file's text goes back to the system page by page behind the
+  // converter, so that the file and its converted text are never both held
+  // whole (a 30 MB file: 64 MB at once otherwise); kept as it is, the file is
+  // read again.
+  const bool boAufgegeben = iArt == TImportArt::Hpgl;
   TImportErgebnis e = ImHintergrund(*services_.system, [&] {
-    return iArt == TImportArt::Hpgl ? WandleHpglUm(text.sText) : WandleExcellonUm(text.sText);
+    if (!boAufgegeben) return WandleExcellonUm(text.sText);
+    { const TLineIndex alt = std::move(text.aZeilenStart); }
+    return WandleHpglUm(text.sText, [&](size_t iBis) { GibSeitenZurueck(text.sText.data(), iBis); });
   });
+  if (boAufgegeben) {
+    const TJobText alt = std::move(text);  // its front reads as zeros now
+  }
   if (e.boAbgelehnt()) {
     const std::string& sGrund = e.iAblehnung == TImportAblehnung::ZahlZuGross ? Message75 : Message76;
     services_.dialogs->MessageDlg(sMitZahlen(sGrund, e.iFehlerZeile, static_cast<long long>(cMaxImportZeilen)),
@@ -181,7 +192,7 @@ bool TForm1::BieteImportAn(TJobText& text) {
   const std::string& sFrage = iArt == TImportArt::Hpgl ? Message35 : Message36;
   if (services_.dialogs->MessageDlg(sFrage + sImportBericht(e), TMsgDlgType::mtConfirmation,
                                     TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
-    return true;
+    return !boAufgegeben || boLies(services_, Filename, iDateiEncoding, text);
   // The file's text goes before the converted one is indexed: only one of
   // them is held with its line starts.
   { const TJobText alt = std::move(text); }

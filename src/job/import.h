@@ -7,6 +7,7 @@
 // them into exactly that line form; a file the line reader already reads right
 // is left alone.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,11 @@ struct TImportErgebnis {
 
 // HPGL: one command per line, coordinate lists split into one point each with
 // the pen state kept, scaling applied, integer plotter units (0.025 mm).
-TImportErgebnis WandleHpglUm(std::string_view sText);
+// fnGelesen, when given, hears every ciGelesenSchritt bytes or so how far the
+// text has been read for good (the caller may give that part's memory back).
+using TGelesen = std::function<void(size_t iBis)>;
+constexpr size_t ciGelesenSchritt = size_t{1} << 20;
+TImportErgebnis WandleHpglUm(std::string_view sText, const TGelesen& fnGelesen = {});
 
 // Excellon: "%" first, "M71" for metric files, integer thousandths, two-digit
 // tool numbers with their table lines, "M30" kept at the end.

@@ -67,7 +67,7 @@ bool boOhneWirkung(uint16_t n) {
 
 class THpglWandler {
  public:
-  TImportErgebnis Wandle(std::string_view sText, bool boSchlicht);
+  TImportErgebnis Wandle(std::string_view sText, bool boSchlicht, const TGelesen& fnGelesen);
 
  private:
   TImportErgebnis erg_;
@@ -522,7 +522,7 @@ void THpglWandler::Befehl(const TBefehlHpgl& b) {
   }
 }
 
-TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht) {
+TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht, const TGelesen& fnGelesen) {
   // The first line puts the tool at the safety height, so that the line reader's
   // height follows the pen from the start.
   // One and a half times the file: a coordinate list of four-digit numbers
@@ -533,12 +533,19 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht) {
   GibStiftAus(false);
   THpglLeser leser(sText);
   TBefehlHpgl b;
-  const auto fStift = [this](uint16_t n, int iZeile, const int32_t* az, size_t k) {
+  // After each command the text before the reader is not read again.
+  size_t iGemeldet = 0;
+  const auto fnMelde = [&] {
+    if (fnGelesen && leser.iStelle() >= iGemeldet + ciGelesenSchritt) fnGelesen(iGemeldet = leser.iStelle());
+  };
+  const auto fStift = [&](uint16_t n, int iZeile, const int32_t* az, size_t k) {
     iZeile_ = iZeile;
     Stift(n, az, k);
+    fnMelde();
     return !erg_.boAbgelehnt();
   };
   for (;;) {
+    fnMelde();
     if (boSchlicht) leser.SchlichteStifte(fStift);
     if (erg_.boAbgelehnt() || !leser.Naechster(b, z_.cLabelEnde)) break;
     iZeile_ = b.iZeile;
@@ -560,5 +567,9 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht) {
 
 }  // namespace
 
-TImportErgebnis WandleHpglUm(std::string_view sText, bool boSchlicht) { return THpglWandler().Wandle(sText, boSchlicht); }
-TImportErgebnis WandleHpglUm(std::string_view sText) { return WandleHpglUm(sText, true); }
+TImportErgebnis WandleHpglUm(std::string_view sText, bool boSchlicht) {
+  return THpglWandler().Wandle(sText, boSchlicht, {});
+}
+TImportErgebnis WandleHpglUm(std::string_view sText, const TGelesen& fnGelesen) {
+  return THpglWandler().Wandle(sText, true, fnGelesen);
+}

@@ -76,6 +76,8 @@ class THpglLeser {
   static constexpr size_t ciStiftZahlen = 64;
   template <typename F>
   void SchlichteStifte(F&& f);
+  // Where the reader stands: nothing before it is looked at again.
+  size_t iStelle() const { return i_; }
 
  private:
   std::string_view s_;

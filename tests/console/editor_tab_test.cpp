@@ -3,6 +3,7 @@
 
 #include "als_nobody.h"
 #include "form_fixture.h"
+#include "job/import.h"
 #include "machine/messages.h"
 
 namespace {
@@ -147,6 +148,11 @@ TEST_F(Fenster, EditorEmulationWaitGivesTheTimerInterval) {
 // disk is left alone either way, and a file the reader reads right is not asked about.
 TEST_F(Fenster, OpenOffersToConvertFilesFromOtherPrograms) {
   const std::string sFremd = "IN;SP1;PU0,0;PD400,0,400,400;PU;\r\n";
+  // Big enough that the converter hands back the text behind it while it
+  // runs: No must load the file's own text all the same.
+  std::string sGross;
+  for (int i = 0; sGross.size() < ciGelesenSchritt + 100000; ++i)
+    sGross += "PU" + std::to_string(i % 4000) + ",0;PD" + std::to_string(i % 4000 + 40) + ",25;\r\n";
   struct TFall {
     const char* sName;
     std::string sInhalt;
@@ -158,6 +164,7 @@ TEST_F(Fenster, OpenOffersToConvertFilesFromOtherPrograms) {
       {"yes", sFremd, {TModalResult::mrYes}, 1, "PU;\r\nPU0,0;\r\nPD400,0;\r\nPD400,400;\r\nPU;"},
       {"no", sFremd, {TModalResult::mrNo}, 1, "IN;SP1;PU0,0;PD400,0,400,400;PU;"},
       {"as read", csJob, {}, 0, "PU0,0;\r\nPD400,0;\r\nPD400,400;"},
+      {"big, no", sGross, {TModalResult::mrNo}, 1, sGross.substr(0, sGross.size() - 2)},
   };
   for (const TFall& f : aFaelle) {
     SCOPED_TRACE(f.sName);
@@ -171,8 +178,8 @@ TEST_F(Fenster, OpenOffersToConvertFilesFromOtherPrograms) {
       EXPECT_EQ(dialogs.aMessages[0].sText, Message35);
       EXPECT_EQ(dialogs.aMessages[0].iButtons, TMsgDlgButtons::mbYesNo);
     }
-    EXPECT_EQ(form->Memo2.Text(), f.sMemo);
-    EXPECT_EQ(form->Memo1.Text(), form->Memo2.Text());
+    EXPECT_TRUE(form->Memo2.Text() == f.sMemo) << form->Memo2.Text().substr(0, 300);
+    EXPECT_TRUE(form->Memo1.Text() == form->Memo2.Text());
     std::ifstream in(Pfad("fremd.plt"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.sInhalt);
   }

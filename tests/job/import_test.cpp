@@ -320,6 +320,35 @@ struct TErkennung {
 
 class ImportErkennung : public ::testing::TestWithParam<TErkennung> {};
 
+// The converter says how far it has read for good, and never looks back
+// there: the text behind that point overwritten with other bytes as soon as
+// it is said (the window gives those pages back) converts the same. The
+// golden plot files one after the other, again and again, past a few reports.
+TEST(ImportGolden, TheTextBehindTheReadPointIsNotReadAgain) {
+  std::string sEinmal;
+  for (const auto& d : fs::directory_iterator(FallOrdner())) {
+    if (!fs::exists(d.path() / "case.txt")) continue;
+    const std::string sQuelle = LiesDatei(d.path() / LiesFall(d.path() / "case.txt").at("source"));
+    if (iImportNoetig(sQuelle) == TImportArt::Hpgl) sEinmal += sQuelle + "\n";
+  }
+  ASSERT_FALSE(sEinmal.empty());
+  std::string s;
+  while (s.size() < 3 * ciGelesenSchritt) s += sEinmal;
+  const TImportErgebnis soll = WandleHpglUm(s);
+  size_t iVorher = 0;
+  int iMeldungen = 0;
+  const TImportErgebnis ist = WandleHpglUm(s, [&](size_t iBis) {
+    EXPECT_GE(iBis, iVorher + ciGelesenSchritt);
+    EXPECT_LE(iBis, s.size());
+    std::fill(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(iBis), '7');
+    iVorher = iBis;
+    ++iMeldungen;
+  });
+  EXPECT_GE(iMeldungen, 2);
+  EXPECT_TRUE(ist.sText == soll.sText);
+  EXPECT_EQ(ist.iZeilenZahl(), soll.iZeilenZahl());
+}
+
 TEST_P(ImportErkennung, AsksOnlyForFilesTheLineReaderMisreads) {
   EXPECT_EQ(iImportNoetig(GetParam().sText), GetParam().iSoll);
 }
