@@ -188,6 +188,13 @@ size_t TWerkzeugbahn::LiesStueck(size_t k, TPunktF* aAus) const {
   return n;
 }
 
+std::vector<TWerkzeugbahn::TPunktF> TWerkzeugbahn::Punkte() const {
+  std::vector<TPunktF> a(aArten_.size() + ciStueck);
+  for (size_t k = 0; k < aAnfaenge_.size(); ++k) LiesStueck(k, a.data() + k * ciStueck);
+  a.resize(aArten_.size());
+  return a;
+}
+
 TWerkzeugbahn::TPunktF TWerkzeugbahn::Punkt(size_t i) const {
   TPunktF a[ciStueck];
   LiesStueck(i / ciStueck, a);

@@ -42,6 +42,8 @@ class TWerkzeugbahn {
   size_t PunktZahl() const { return aArten_.size(); }
   // Point i (a piece's points are read up to it: for single points).
   TPunktF Punkt(size_t i) const;
+  // Every point, read out (a copy: a view of a big plan reads it by pieces).
+  std::vector<TPunktF> Punkte() const;
   // How the tool reached point i (the first point is reached by a rapid).
   const std::vector<uint8_t>& Arten() const { return aArten_; }
   static TArt Art(uint8_t b) { return static_cast<TArt>(b & cArtMaske); }
