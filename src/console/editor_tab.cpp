@@ -85,6 +85,7 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   if (!boEditorFrei()) return;
   TFileDialogRequest r;
   r.sFilter = csOeffnenFilter;
+  r.iFilterIndex = iOeffnenFilter;
   r.iEncoding = iDateiEncoding;
   TFileDialogResult res = services_.dialogs->OpenDialog(r);
   if (!res.boOk) {
@@ -93,6 +94,7 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   }
   Filename = res.sFileName;
   iDateiEncoding = res.iEncoding;
+  iOeffnenFilter = res.iFilterIndex;
   FolgeDateiDialog(Filename);
   if (!boDateiExistiert(Filename)) return;
   // A big job takes a second: the window keeps answering and shows the

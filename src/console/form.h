@@ -91,6 +91,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   uint16_t wTag = 0;
   TButton* pButtonOfShort = nullptr;
   TTextEncoding iDateiEncoding = TTextEncoding::Utf8;  // the open dialog's last choice
+  int iOeffnenFilter = 1;  // its last filter (1-based): a G-code operator keeps seeing G-code files
   // The job's planned path and what has been cut, for the toolpath view.
   TWerkzeugbahn Werkzeugbahn;
 

@@ -27,6 +27,25 @@ TEST_F(Fenster, OpenLoadsEditorAndJobAndShowsTheNameWithoutPath) {
   EXPECT_TRUE(dialogs.aMessages.empty());
 }
 
+// The open dialog comes back with the filter chosen last (G-code files for
+// an operator of a G-code tool), also after an open that was cancelled.
+TEST_F(Fenster, OpenOffersTheFilterChosenLast) {
+  SchreibeDatei("teil.ngc", "G21 G90\r\nG0 X5 Y5\r\nM30\r\n");
+  TFileDialogResult res;
+  res.boOk = true;
+  res.sFileName = Pfad("teil.ngc");
+  res.iFilterIndex = 2;
+  dialogs.aOpenResults.push_back(res);
+  form->ButtonladeProgramm.Click();
+  form->ButtonladeProgramm.Click();  // cancelled
+  dialogs.ChooseOpen(Pfad("teil.ngc"));
+  form->ButtonladeProgramm.Click();
+  ASSERT_EQ(dialogs.aOpenRequests.size(), 3u);
+  EXPECT_EQ(dialogs.aOpenRequests[0].iFilterIndex, 1);  // HPGL and Excellon at first
+  EXPECT_EQ(dialogs.aOpenRequests[1].iFilterIndex, 2);
+  EXPECT_EQ(dialogs.aOpenRequests[2].iFilterIndex, 2);
+}
+
 TEST_F(Fenster, CancelledOpenShowsFileDoesNotExistAndChangesNothing) {
   form->Button13.Click();  // no answer queued: cancelled
   ASSERT_EQ(dialogs.aMessages.size(), 1u);
