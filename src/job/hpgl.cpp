@@ -327,12 +327,13 @@ struct TSchlichteZeile {
   size_t iLaenge;  // without the break
 };
 
-// The digits at p, eight bytes at a time where eight can be read: the run of
-// digits is found from masks of the bytes and converted without a branch per
-// digit (the digit loop mispredicted at every number's end). "1234,56;" gives
-// 1234 and leaves p at the comma.
+// The digits at p, eight bytes at a time where eight can be read (the first
+// in the lowest byte, on a little-endian host): the run of digits is found
+// from masks of the bytes and converted without a branch per digit (the digit
+// loop mispredicted at every number's end). "1234,56;" gives 1234 and leaves
+// p at the comma.
 inline bool boSchlichteZiffern(const char*& p, const char* pEnde, int32_t& iWert) {
-  if (pEnde - p >= 8) {
+  if (std::endian::native == std::endian::little && pEnde - p >= 8) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     constexpr uint64_t c01 = 0x0101010101010101u;
