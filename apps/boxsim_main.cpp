@@ -4,7 +4,8 @@
 //   --log          every byte in both directions, time-stamped, on stderr,
 //                  and when an accepted move will make a switch respond
 //   --moves        every move that ended or was stopped, on stderr as
-//                  "move START END" (us on the box's clock), for throughput
+//                  "move START END" (us on the box's clock), for throughput,
+//                  and each write of an end report as "wrote p TIME"
 //   --config FILE  the wiring from the pin lines of a settings file, and the
 //                  reference switches and sensor placed from its axis lines
 //                  (a few millimetres from the start, so homing takes seconds)
@@ -216,6 +217,8 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, const TOptionen& opt)
     size_t n = box.iSende(acPuffer, sizeof acPuffer);
     Protokolliere(boLog, clock.NowMicros() - luStart, "<", acPuffer, n);
     if (!boSchreibeAlles(pty.iMaster, acPuffer, n, boLog)) return 1;
+    if (opt.boFahrten && std::memchr(acPuffer, 'p', n) != nullptr)
+      std::fprintf(stderr, "wrote p %llu\n", static_cast<unsigned long long>(clock.NowMicros()));
   }
   return 0;
 }

@@ -165,6 +165,7 @@ TGrund iGrund(int iArt) {
 struct TDrahtZeiten {
   std::vector<uint64_t> aluBefehl;  // move commands written
   std::vector<uint64_t> aluEnde;    // reads that brought an end report
+  std::vector<uint64_t> aluBoxEnde; // the pty box's writes of an end report
 };
 
 class TSchreibUhr : public TWeiterLink {
@@ -201,6 +202,7 @@ struct TLauf {
   uint64_t luExtra = 0;     // the waker's extra Kontakt calls
   std::array<double, cGruende> areGrundMs{};  // mean per gap
   double reBisGelesenMs = 0;        // mean, from a move's end to the read of its report
+  double reBisBoxSchriftMs = 0;     // part of it: from the end to the box's write (pty)
   double reGelesenBisBefehlMs = 0;  // from that read to the next command written
   double reMalenProS = 0;                      // window paints a second
   double reMalenMs = 0;                        // mean time of one
@@ -221,7 +223,7 @@ void TeileLuecken(const std::vector<TFahrt>& aAlle, size_t iErste, size_t iLetzt
   const std::vector<uint64_t>& aluSchrift = z.aluBefehl;
   if (aEreignisse.empty()) return;
   std::array<uint64_t, cGruende> aluSumme{};
-  uint64_t aluBisGelesen = 0, aluGelesenBisBefehl = 0;
+  uint64_t aluBisGelesen = 0, aluGelesenBisBefehl = 0, aluBisBoxSchrift = 0;
   size_t k = 0;
   for (size_t i = iErste + 1; i <= iLetzte; ++i) {
     const uint64_t luVon = aAlle[i - 1].luEnde;
@@ -237,6 +239,8 @@ void TeileLuecken(const std::vector<TFahrt>& aAlle, size_t iErste, size_t iLetzt
       if (e != z.aluEnde.end() && *e <= luBis) {
         aluBisGelesen += *e - luVon;
         aluGelesenBisBefehl += luBis - *e;
+        auto b = std::lower_bound(z.aluBoxEnde.begin(), z.aluBoxEnde.end(), luVon);
+        if (b != z.aluBoxEnde.end() && *b <= *e) aluBisBoxSchrift += *b - luVon;
       }
     }
     while (k < aEreignisse.size() && aEreignisse[k].luBis <= luVon) ++k;
@@ -252,6 +256,7 @@ void TeileLuecken(const std::vector<TFahrt>& aAlle, size_t iErste, size_t iLetzt
     l.areGrundMs[g] = static_cast<double>(aluSumme[g]) / 1000.0 / static_cast<double>(iLetzte - iErste);
   l.reBisGelesenMs = static_cast<double>(aluBisGelesen) / 1000.0 / static_cast<double>(iLetzte - iErste);
   l.reGelesenBisBefehlMs = static_cast<double>(aluGelesenBisBefehl) / 1000.0 / static_cast<double>(iLetzte - iErste);
+  l.reBisBoxSchriftMs = static_cast<double>(aluBisBoxSchrift) / 1000.0 / static_cast<double>(iLetzte - iErste);
   uint64_t luMalen = 0, luMalZeit = 0;
   for (const TEreignisApp::TEreignis& e : aEreignisse) {
     // A request the window's pacing holds back costs a microsecond; a paint far more.
@@ -403,6 +408,7 @@ TLauf Lauf(TBox iBox, const TFall& fall, int iFahrten, int iNr) {
     for (std::string s; std::getline(in, s);) {
       unsigned long long a = 0, b = 0;
       if (std::sscanf(s.c_str(), "move %llu %llu", &a, &b) == 2) aFahrten.push_back({a, b});
+      if (std::sscanf(s.c_str(), "wrote p %llu", &a) == 1) z.aluBoxEnde.push_back(a);
     }
   }
   fs::remove_all(dir);
@@ -434,7 +440,7 @@ int main(int argc, char** argv) {
     for (TBox iBox : aBoxen) {
       std::vector<double> aV, aP50, aP99, aMax, aKurze, aLange;
       std::array<std::vector<double>, cGruende> aGrund;
-      std::vector<double> aMalen, aMalMs, aBisGelesen, aGelesenBisBefehl;
+      std::vector<double> aMalen, aMalMs, aBisGelesen, aGelesenBisBefehl, aBisBoxSchrift;
       double reMittel = 0;
       uint64_t luExtra = 0;
       for (int k = 0; k < iLaeufe; ++k) {
@@ -455,6 +461,7 @@ int main(int argc, char** argv) {
         aMalen.push_back(l.reMalenProS);
         aBisGelesen.push_back(l.reBisGelesenMs);
         aGelesenBisBefehl.push_back(l.reGelesenBisBefehlMs);
+        aBisBoxSchrift.push_back(l.reBisBoxSchriftMs);
         aMalMs.push_back(l.reMalenMs);
         luExtra = l.luExtra;
       }
@@ -474,6 +481,9 @@ int main(int argc, char** argv) {
                     reQuantil(aMalMs, 0.5));
         std::printf("    mean gap per move: %.3f ms until the end report is read, %.3f ms from there to the next "
                     "command\n", reQuantil(aBisGelesen, 0.5), reQuantil(aGelesenBisBefehl, 0.5));
+        if (iBox == TBox::Pty)
+          std::printf("    of the first: %.3f ms until the box wrote it, %.3f ms from its write to the read\n",
+                      reQuantil(aBisBoxSchrift, 0.5), reQuantil(aBisGelesen, 0.5) - reQuantil(aBisBoxSchrift, 0.5));
       }
       std::fflush(stdout);
     }

@@ -5,10 +5,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/major.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +54,24 @@ bool PollUntil(int fd, short iEvents, TSteady::time_point tDeadline, short& iRev
     if (iReady == 0) return true;
     if (errno != EINTR) return false;
   }
+}
+
+// The slave side of a pseudo-terminal (a box behind a bridge, the simulated box).
+bool IsPtySlave(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned iMajor = major(st.st_rdev);
+  return iMajor >= UNIX98_PTY_SLAVE_MAJOR && iMajor < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
+}
+
+// A pseudo-terminal hands written bytes to the other side through a kernel
+// worker, which the scheduler mostly queues on the writer's CPU, where it waits
+// until the writer sleeps: the window went on to paint after a move command,
+// and the box got it 1.6 ms late (median). Sleeping a microsecond (about 60 us
+// with the timer slack) lets the worker run first.
+void LassUebergeben() {
+  const timespec rKurz{0, 1000};
+  nanosleep(&rKurz, nullptr);
 }
 
 }  // namespace
@@ -100,7 +121,7 @@ THandle LinuxSerialLink::OpenPath(const std::string& sPath, const std::string& s
     close(fd);
     return INVALID_HANDLE_VALUE;
   }
-  aPorts_[fd] = TPort{sName, TCommTimeouts{}};
+  aPorts_[fd] = TPort{sName, TCommTimeouts{}, IsPtySlave(fd)};
   return fd;
 }
 
@@ -233,5 +254,6 @@ bool LinuxSerialLink::WriteFile(THandle h, const char* pBuf, size_t iLen, size_t
     if (iRevents & (POLLHUP | POLLERR)) return false;
     if (iRevents == 0) break;  // time is up: the caller sees the short count
   }
+  if (iWritten > 0 && pPort->boPty) LassUebergeben();
   return true;
 }

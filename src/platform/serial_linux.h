@@ -93,6 +93,7 @@ class LinuxSerialLink : public ISerialLink {
   struct TPort {
     std::string sName;
     TCommTimeouts rTimeouts;
+    bool boPty = false;  // a pseudo-terminal's slave: a write ends with a nap
   };
 
   // The interfaces of the driver that carry a port, sorted; false when the
