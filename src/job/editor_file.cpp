@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/controls.h"
+#include "platform/pages.h"
 
 namespace {
 // Windows-1252 0x80..0x9F; 0 where the code page has no character.
@@ -420,7 +421,10 @@ class TJobDekoder {
   char* Platz(char* o, size_t k) {
     std::string& s = t_.sText;
     const size_t i = static_cast<size_t>(o - s.data());
-    if (s.size() < i + 2 * k + 64) s.resize(i + 2 * k + 64);
+    if (s.size() < i + 2 * k + 64) {
+      text_.Bis(s.data(), i + 2 * k + 64, s.capacity());
+      s.resize(i + 2 * k + 64);
+    }
     return s.data() + i;
   }
 
@@ -511,6 +515,7 @@ class TJobDekoder {
   TTextEncoding& iEncoding_;
   bool boErstes_ = true;
   size_t iLaenge_ = 0;  // bytes of the text written
+  TVorbelegung text_;
   std::string sRoh_;    // a UTF-16 file's bytes
 };
 }  // namespace

@@ -193,6 +193,7 @@ class TExcellonWandler {
   void GBefehl(std::string_view z);
   bool boLiesPunkt(std::string_view z, size_t& i, double& x, double& y);
   bool boLochZeile(const char*& p, const char* ende);
+  void Punkt(double x, double y);
   void Loch(double x, double y);
   void Schlitz(double x0, double y0, double x1, double y1, bool boFortsetzung);
   void SchreibeKopf();
@@ -371,6 +372,12 @@ void TExcellonWandler::Bohrung(std::string_view z) {
     return;
   }
   if (i == 0) return;
+  Punkt(x, y);
+}
+
+// The point of a coordinate line: a hole, or in route mode a move (tool up)
+// or a routed cut (tool down).
+void TExcellonWandler::Punkt(double x, double y) {
   if (boFraesmodus_ && boFraesUnten_) {
     Schlitz(x_, y_, x, y, boSchlitzOffen_);
     boSchlitzOffen_ = true;
@@ -390,13 +397,7 @@ bool TExcellonWandler::boLochZeile(const char*& p, const char* ende) {
   double x = x_, y = y_;
   if (!boLiesPunkt(z, i, x, y)) return true;  // refused, with this line
   if (i < z.size() && z[i] != '\n' && !(z[i] == '\r' && (i + 1 == z.size() || z[i + 1] == '\n'))) return false;
-  if (boFraesmodus_ && boFraesUnten_) {
-    Schlitz(x_, y_, x, y, boSchlitzOffen_);
-    boSchlitzOffen_ = true;
-  } else if (!boFraesmodus_) {
-    Loch(x, y);
-  }
-  x_ = x, y_ = y;
+  Punkt(x, y);
   if (i < z.size() && z[i] == '\r') ++i;
   if (i < z.size()) ++i;
   p += i;

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -83,7 +84,7 @@ class THpglWandler {
 
   void Befehl(const TBefehlHpgl& b);
   void Bewegung(uint16_t n, const double* az, size_t k);
-  void Stift(uint16_t n, const int32_t* az, size_t k);
+  void Stift(const THpglLeser::TStift& st);
   void Skalierung(const TBefehlHpgl& b);
   void Rahmen(const TBefehlHpgl& b, bool boProzent);
   void Polygonmodus(const TBefehlHpgl& b);
@@ -256,9 +257,15 @@ void THpglWandler::Bewegung(uint16_t n, const double* az, size_t k) {
 
 // A pen command of SchlichteStifte. Unscaled and absolute, as most files
 // are, a point is its own plotter units: 9 digits fit the line form, so
-// nothing is rounded or refused for size, and a cut goes on from the point
-// the last line went to. Anything else goes Bewegung's way.
-void THpglWandler::Stift(uint16_t n, const int32_t* az, size_t k) {
+// nothing is rounded or refused for size. Once a point is written, each
+// further one of the command is a line of its own, written in a run that
+// keeps GibAus's state in locals (stores through a char pointer would make
+// the compiler reload every field after each byte). Anything else goes
+// Bewegung's way.
+void THpglWandler::Stift(const THpglLeser::TStift& st) {
+  const uint16_t n = st.iCode;
+  const int32_t* const az = st.ai;
+  const size_t k = st.n;
   if (k < 2 || z_.boSkaliert || z_.boPolygon || (z_.boRelativ && n != Code("PA"))) {
     double ad[THpglLeser::ciStiftZahlen];
     for (size_t j = 0; j < k; ++j) ad[j] = az[j];
@@ -267,17 +274,64 @@ void THpglWandler::Stift(uint16_t n, const int32_t* az, size_t k) {
   z_.boRelativ = false;
   const bool boUnten = n == Code("PU") ? false : n == Code("PD") ? true : z_.boUnten;
   z_.boUnten = boUnten;
-  for (size_t j = 0; j + 1 < k; j += 2) {
-    const TPunktHpgl p{static_cast<double>(az[j]), static_cast<double>(az[j + 1])};
-    if (!boUnten) {
-      if (!erg_.boAbgelehnt()) GibAus(false, az[j], az[j + 1], p);
-    } else if (boHoeheBekannt_ && boAusUnten_ && boAusOrtBekannt_ && z_.pos == ausP_) {
-      if (!erg_.boAbgelehnt()) GibAus(true, az[j], az[j + 1], p);
-    } else {
-      Schnitt(z_.pos, p);
-    }
+  size_t j = 0;
+  if (boUnten && !(boHoeheBekannt_ && boAusUnten_ && boAusOrtBekannt_ && z_.pos == ausP_)) {
+    // A cut from a point not written last (after a lifted pen or a curve's end): the tool goes there first.
+    const TPunktHpgl p{static_cast<double>(az[0]), static_cast<double>(az[1])};
+    Schnitt(z_.pos, p);
     z_.pos = p;
+    j = 2;
   }
+  if (erg_.boAbgelehnt() || j + 1 >= k) return;
+  const size_t nVorher = aus_.iZeilenZahl();
+  size_t nLauf = 0, nOffen = 0, iPunkt = iPunktZeile_;
+  long long x = ausX_, y = ausY_;
+  bool boAus = boAusUnten_;
+  char* o = aus_.Zeiger();
+  const char* g = aus_.Grenze();
+  const char cStift = boUnten ? 'D' : 'U';
+  for (; j + 1 < k; j += 2) {
+    const size_t nZeilen = nVorher + nLauf;
+    if (nZeilen >= cMaxImportZeilen) {
+      erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
+      break;
+    }
+    const int32_t xNeu = az[j], yNeu = az[j + 1];
+    if (!(nZeilen == iPunkt && boUnten == boAus && xNeu == x && yNeu == y)) {  // the same point again is no step
+      if (o > g) {
+        aus_.Setze(o, nOffen);
+        aus_.Leere();
+        nOffen = 0;
+        o = aus_.Zeiger();
+        g = aus_.Grenze();
+      }
+      *o++ = 'P';
+      *o++ = cStift;
+      if (st.boText) {
+        std::memcpy(o, st.ap[j], 16);
+        o += st.al[j];
+        *o++ = ',';
+        std::memcpy(o, st.ap[j + 1], 16);
+        o += st.al[j + 1];
+      } else {
+        o = SchreibeZahl(o, xNeu);
+        *o++ = ',';
+        o = SchreibeZahl(o, yNeu);
+      }
+      *o++ = ';';
+      *o++ = '\n';
+      ++nLauf, ++nOffen;
+      iPunkt = nVorher + nLauf;
+    }
+    boAus = boUnten;
+    x = xNeu, y = yNeu;
+  }
+  aus_.Setze(o, nOffen);
+  boHoeheBekannt_ = boAusOrtBekannt_ = true;
+  boAusUnten_ = boAus;
+  ausX_ = x, ausY_ = y;
+  iPunktZeile_ = iPunkt;
+  ausP_ = z_.pos = {static_cast<double>(x), static_cast<double>(y)};
 }
 
 void THpglWandler::Skalierung(const TBefehlHpgl& b) {
@@ -538,9 +592,9 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht, co
   const auto fnMelde = [&] {
     if (fnGelesen && leser.iStelle() >= iGemeldet + ciGelesenSchritt) fnGelesen(iGemeldet = leser.iStelle());
   };
-  const auto fStift = [&](uint16_t n, int iZeile, const int32_t* az, size_t k) {
-    iZeile_ = iZeile;
-    Stift(n, az, k);
+  const auto fStift = [&](const THpglLeser::TStift& st) {
+    iZeile_ = st.iZeile;
+    Stift(st);
     fnMelde();
     return !erg_.boAbgelehnt();
   };

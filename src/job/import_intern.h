@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "job/import.h"
+#include "platform/pages.h"
 
 // A command's two letters as one number, for cheap comparison.
 constexpr uint16_t Code(const char (&s)[3]) { return static_cast<uint16_t>((s[0] << 8) | s[1]); }
@@ -74,6 +75,18 @@ class THpglLeser {
   // Naechster reads them the same, at several times the cost: they are most
   // of a plot file.
   static constexpr size_t ciStiftZahlen = 64;
+  struct TStift {
+    uint16_t iCode = 0;
+    int iZeile = 0;                       // 0-based
+    size_t n = 0;                         // numbers
+    int32_t ai[ciStiftZahlen];
+    // Where each number stands in the text and its length, when every one
+    // is written as the line form writes it (no leading zero, no "-0") and
+    // 16 bytes can be read from each: copying them is writing them.
+    bool boText = false;
+    const char* ap[ciStiftZahlen];
+    uint8_t al[ciStiftZahlen];
+  };
   template <typename F>
   void SchlichteStifte(F&& f);
   // Where the reader stands: nothing before it is looked at again.
@@ -128,14 +141,14 @@ void THpglLeser::SchlichteStifte(F&& f) {
   const char* const a0 = s_.data();
   const char* const ende = a0 + s_.size();
   const char* p = a0 + i_;
-  int32_t ai[ciStiftZahlen];
+  TStift st;
   for (;;) {
     for (; p < ende && (*p == ';' || *p == '\r' || *p == '\n'); ++p)
       if (*p == '\n') NeueZeile(static_cast<size_t>(p + 1 - a0));
     if (ende - p < 2 || p[0] != 'P' || (p[1] != 'U' && p[1] != 'D' && p[1] != 'A')) break;
     const char* q = p + 2;
     size_t n = 0;
-    bool boSchlicht = true;
+    bool boSchlicht = true, boText = true;
     while (q < ende) {
       const char c = *q;
       if (c == ';') {
@@ -155,13 +168,20 @@ void THpglLeser::SchlichteStifte(F&& f) {
         boSchlicht = false;  // a decimal, a long number, a blank or a break in the list: Naechster reads it
         break;
       }
-      ai[n++] = boMinus ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+      if ((*z0 == '0' && z - z0 > 1) || (boMinus && v == 0) || ende - q < 16) boText = false;
+      st.ap[n] = q;
+      st.al[n] = static_cast<uint8_t>(z - q);
+      st.ai[n++] = boMinus ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
       q = z;
     }
     if (!boSchlicht) break;
     boZeileHatBefehl_ = true;
     i_ = static_cast<size_t>(q - a0);
-    if (!f(static_cast<uint16_t>(('P' << 8) | p[1]), iZeile_, static_cast<const int32_t*>(ai), n)) return;
+    st.iCode = static_cast<uint16_t>(('P' << 8) | p[1]);
+    st.iZeile = iZeile_;
+    st.n = n;
+    st.boText = boText;
+    if (!f(static_cast<const TStift&>(st))) return;
     p = q;
   }
   i_ = static_cast<size_t>(p - a0);
@@ -244,13 +264,24 @@ class TZeilenSchreiber {
     Fertig(p + z.size());
   }
   size_t iZeilenZahl() const { return e_.iZeilenZahl() + iOffen_; }
+  // A run of lines the caller writes itself: from Zeiger() on, each starting
+  // at most at Grenze() (ciMaxZeile of room), then Setze with the run's end
+  // and count, before Leere or another line.
+  char* Zeiger() { return a_ + n_; }
+  const char* Grenze() const { return a_ + sizeof a_ - ciMaxZeile; }
+  void Setze(char* p, size_t nZeilen) {
+    n_ = static_cast<size_t>(p - a_);
+    iOffen_ += nZeilen;
+  }
   void Leere() {
+    vor_.Bis(e_.sText.data(), e_.sText.size() + n_, e_.sText.capacity());
     e_.Block(std::string_view(a_, n_), iOffen_);
     n_ = iOffen_ = 0;
   }
 
  private:
   TImportErgebnis& e_;
+  TVorbelegung vor_;
   size_t n_ = 0, iOffen_ = 0;
   char a_[1 << 14];
 };

@@ -1,6 +1,9 @@
 // Memory pages given back while a buffer is still held: a big text read once
 // from front to back (a file being converted) need not stay resident behind
-// the reader.
+// the reader. And pages made resident ahead of a writer: on the virtual
+// machines this runs on a page costs about 4 us at its first write, one fault
+// each (a 70 MB job text is 17,000 of them); made resident in one call a
+// mebibyte at a time it costs about a third less.
 #pragma once
 #include <cstddef>
 
@@ -8,3 +11,17 @@
 // afterwards and take memory again only when written. The bytes there must
 // not be needed any more. Where the system has no such call, nothing happens.
 void GibSeitenZurueck(const char* p, size_t n);
+
+// Follows one buffer as it is written from its start: Bis makes its room
+// resident up to a mebibyte past the bytes about to be written, within its
+// capacity; a buffer that moved (grown elsewhere) is followed from its new
+// start. Where the system has no such call (Linux before 5.14), the pages
+// fault as before.
+class TVorbelegung {
+ public:
+  void Bis(const void* pAnfang, size_t nBytes, size_t nKapazitaet);
+
+ private:
+  const void* pAnfang_ = nullptr;
+  size_t nBelegt_ = 0;
+};

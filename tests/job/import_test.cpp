@@ -425,7 +425,7 @@ TEST(ImportHpgl, PlainPenCommandsConvertAsTheirCommandsDo) {
       "PD 1,2;", "PD1, 2;", "PD1,\n2;", "PD1,\r\n2;", "PD,,5,,6;", "PD-,5;", "PD+5,6;", "PD.5,6;", "pd1,2;",
       "pA1,2;", "PR1,2;", "PR1,2,3,4;", "PA", "PD5", "PD5,", "SC0,10,0,10;", "SC;", "IP0,0,100,100;", "IN;",
       "PM0;", "PM1;", "PM2;", "EP;", "CI5;", "AA0,0,90;", "PZ-1;", "SP1;", "LBab\x03", "\x1b.@;", ";", "", sVoll,
-      sVoll + ",1;", sVoll + ";", "PD1,2;PD1,2;"};
+      sVoll + ",1;", sVoll + ";", "PD1,2;PD1,2;", "PD007,08;", "PD0,-7;", "PU12345678,-12345678;"};
   std::mt19937 zufall(21);
   const auto Gleich = [](const TImportErgebnis& a, const TImportErgebnis& b) {
     return a.sText == b.sText && a.iZeilenZahl() == b.iZeilenZahl() && a.iVerworfen == b.iVerworfen &&
@@ -442,6 +442,10 @@ TEST(ImportHpgl, PlainPenCommandsConvertAsTheirCommandsDo) {
     }
     ASSERT_TRUE(Gleich(WandleHpglUm(s, true), WandleHpglUm(s, false))) << "\"" << s << "\"";
   }
+  // Runs of lines across many of the writer's blocks.
+  std::string sLang = "PU0,0;";
+  for (int k = 0; k < 400; ++k) sLang += sVoll + ";PU" + std::to_string(k) + ",1;";
+  EXPECT_TRUE(Gleich(WandleHpglUm(sLang, true), WandleHpglUm(sLang, false)));
 }
 
 TEST(ImportHpgl, ListsSplitIntoOnePointPerLineWithThePenKept) {
