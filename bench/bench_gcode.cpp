@@ -1,7 +1,8 @@
 // A 1,000,000-line G-code job (short G1 moves, as a 3D finishing pass writes
 // them) against an HPGL job of the same number of moves: the load (reading the
 // text into steps, done at the reset) plus the full preview loop, and the
-// preview loop alone once the steps are read. Reported as lines per second.
+// preview loop alone once the steps are read, and the same load with the
+// emulation's run. Reported as lines per second.
 #include <benchmark/benchmark.h>
 
 #include "job/gcode.h"
@@ -28,6 +29,22 @@ void BM_LadenUndVorschau(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * iZeilen);
 }
 BENCHMARK(BM_LadenUndVorschau)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+
+// The emulation's first run: the load, then the interpreter in the emulation's
+// mode to the end (each step as the machine's emulation takes it, nothing drawn).
+void BM_LadenUndEmulation(benchmark::State& state) {
+  const int iZeilen = static_cast<int>(state.range(0));
+  TextHost host(iZeilen, state.range(1) != 0);
+  Maschine maschine;
+  TServices services;
+  for (auto _ : state) {
+    TFraesprogramm prog(host, maschine, services);
+    prog.ResetProgramm(emulieren);
+    if (VorschauLauf(prog) < iZeilen) state.SkipWithError("the job was not run whole");
+  }
+  state.SetItemsProcessed(state.iterations() * iZeilen);
+}
+BENCHMARK(BM_LadenUndEmulation)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
 // The reader alone: the text into steps, without the interpreter around it.
 void BM_GcodeLesen(benchmark::State& state) {
