@@ -161,6 +161,62 @@ void TFraesprogramm::GcodeZiel(const TGSchritt& s, TPunkt& areZiel, TBewegart& i
   areZiel = p;
 }
 
+// The preview's path through a G-code job: the steps that move (rapids, cuts,
+// dwells) outside drilling cycles, copied out of the step list in a run, with
+// the state GcodeSchritt leaves after each. The checkboxes are asked once a
+// run, as the plain HPGL lines' path asks its host once. A cycle (whose first
+// feed down the preview draws as a hole), a stop, a tool change, a park and
+// the end are left to NextMove.
+size_t TFraesprogramm::GcodeVorschauSchritte(TVorschauSchritt* a, size_t n) {
+  if (iJetztArt != Vorschau || !gcode_ || byEinstieg_ != 0 || boGAbbruch_) return 0;
+  const TGcodeJob& job = *gcode_;
+  if (!job.sFehler.empty()) return 0;
+  const bool boSpindelBox = oMyMemo.boCheckBoxSpindel(), boKuehlBox = oMyMemo.boCheckBoxKuehlung();
+  // The state the loop changes, in locals (the steps written through a could
+  // alias the fields), written back at the end.
+  size_t i = iGSchritt_;
+  TPunkt p = areGPos_;
+  double reVorschub = 0;
+  size_t k = 0;
+  for (; k < n && i < job.aSchritte.size(); ++k, ++i) {
+    const TGSchritt& s = job.aSchritte[i];
+    if (s.boZyklus || (s.iArt != TGArt::Eil && s.iArt != TGArt::Schnitt && s.iArt != TGArt::Warte)) break;
+    if (k == 0 && !boGPos_) {
+      p = maschine_.rPosition();
+      boGPos_ = true;
+    }
+    TVorschauSchritt& t = a[k];
+    t.areZiel = p;
+    t.areZiel[3] = 0;
+    if (s.iArt == TGArt::Warte) {
+      t.areZiel[3] = s.reWert;
+      t.iBewegart = cWarte;
+      reVorschub = 0;
+    } else {
+      if (s.byAchsen & cbyGX) t.areZiel[0] = s.x;
+      if (s.byAchsen & cbyGY) t.areZiel[1] = s.y;
+      if (s.byAchsen & cbyGZ) t.areZiel[2] = s.z;
+      t.iBewegart = s.iArt == TGArt::Eil ? cSchnell : cFraes;
+      reVorschub = s.iArt == TGArt::Schnitt ? s.reWert : 0;
+      p = t.areZiel;
+    }
+  }
+  if (k == 0) return 0;
+  // As NextMove and GcodeSchritt leave them after the run's last step.
+  const TGSchritt& sLetzter = job.aSchritte[i - 1];
+  boUnberuehrt_ = false;
+  reVorschub_ = reVorschub;
+  loAktuellerIndex = sLetzter.iZeile;
+  boSpindelSollAn = (sLetzter.byRelais & cbyGSpindel) || boSpindelBox;
+  boKuehlSollAn = (sLetzter.byRelais & cbyGKuehl) || boKuehlBox;
+  boGZyklus_ = boGLoch_ = false;
+  areGPos_ = p;
+  iGLetzter_ = i - 1;
+  iGSchritt_ = i;
+  boGBewegung_ = true;
+  return k;
+}
+
 // M0/M1 on the machine: relays off, then the prompt. False when it is done
 // (continue) or the job is to end.
 bool TFraesprogramm::boGcodeHalt(TPunkt& areZiel, TBewegart& iBewegart) {

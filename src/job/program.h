@@ -197,6 +197,7 @@ class TFraesprogramm : public IEmulationProgramm {
   // gcode_lauf.cpp
   void LadeGcode();
   void GcodeSchritt(TPunkt& areZiel, TBewegart& iBewegart);
+  size_t GcodeVorschauSchritte(TVorschauSchritt* a, size_t n);
   void GcodeZiel(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart);
   bool boGcodeHalt(TPunkt& areZiel, TBewegart& iBewegart);
   bool boGcodeWerkzeug(const TGSchritt& s, TPunkt& areZiel, TBewegart& iBewegart, bool& boWeiter);
