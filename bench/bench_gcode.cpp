@@ -15,35 +15,27 @@ using benchjob::TextHost;
 using benchjob::VorschauLauf;
 
 // state.range(1): 1 G-code, 0 HPGL. Each iteration loads a fresh text (a new
-// interpreter reads it) and previews it.
-void BM_LadenUndVorschau(benchmark::State& state) {
+// interpreter reads it) and runs it to the end in mode iArt.
+void LadenUndLauf(benchmark::State& state, TProgrammArt iArt) {
   const int iZeilen = static_cast<int>(state.range(0));
   TextHost host(iZeilen, state.range(1) != 0);
   Maschine maschine;
   TServices services;
   for (auto _ : state) {
     TFraesprogramm prog(host, maschine, services);
-    prog.ResetProgramm(Vorschau);
-    if (VorschauLauf(prog) < iZeilen) state.SkipWithError("the job was not read whole");
-  }
-  state.SetItemsProcessed(state.iterations() * iZeilen);
-}
-BENCHMARK(BM_LadenUndVorschau)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
-
-// The emulation's first run: the load, then the interpreter in the emulation's
-// mode to the end (each step as the machine's emulation takes it, nothing drawn).
-void BM_LadenUndEmulation(benchmark::State& state) {
-  const int iZeilen = static_cast<int>(state.range(0));
-  TextHost host(iZeilen, state.range(1) != 0);
-  Maschine maschine;
-  TServices services;
-  for (auto _ : state) {
-    TFraesprogramm prog(host, maschine, services);
-    prog.ResetProgramm(emulieren);
+    prog.ResetProgramm(iArt);
     if (VorschauLauf(prog) < iZeilen) state.SkipWithError("the job was not run whole");
   }
   state.SetItemsProcessed(state.iterations() * iZeilen);
 }
+
+// The load and the preview.
+void BM_LadenUndVorschau(benchmark::State& state) { LadenUndLauf(state, Vorschau); }
+BENCHMARK(BM_LadenUndVorschau)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+
+// The emulation's first run: the load, then the interpreter in the emulation's
+// mode to the end (each step as the machine's emulation takes it, nothing drawn).
+void BM_LadenUndEmulation(benchmark::State& state) { LadenUndLauf(state, emulieren); }
 BENCHMARK(BM_LadenUndEmulation)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
 // The reader alone: the text into steps, without the interpreter around it.
