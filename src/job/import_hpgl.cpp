@@ -255,9 +255,10 @@ void THpglWandler::Bewegung(uint16_t n, const double* az, size_t k) {
   }
 }
 
-// A pen command of SchlichteStifte. Unscaled and absolute, as most files
-// are, a point is its own plotter units: 9 digits fit the line form, so
-// nothing is rounded or refused for size. Once a point is written, each
+// A pen command of SchlichteStifte, absolute. Unscaled, as most files are, a
+// point is its own plotter units: 9 digits fit the line form, so nothing is
+// rounded or refused for size; scaled, it is mapped and rounded as
+// Bewegung does. Once a point is written, each
 // further one of the command is a line of its own, written in a run that
 // keeps GibAus's state in locals (stores through a char pointer would make
 // the compiler reload every field after each byte). Anything else goes
@@ -266,7 +267,7 @@ void THpglWandler::Stift(const THpglLeser::TStift& st) {
   const uint16_t n = st.iCode;
   const int32_t* const az = st.ai;
   const size_t k = st.n;
-  if (k < 2 || z_.boSkaliert || z_.boPolygon || (z_.boRelativ && n != Code("PA"))) {
+  if (k < 2 || z_.boPolygon || (z_.boRelativ && n != Code("PA"))) {
     double ad[THpglLeser::ciStiftZahlen];
     for (size_t j = 0; j < k; ++j) ad[j] = az[j];
     return Bewegung(n, ad, k);
@@ -274,10 +275,16 @@ void THpglWandler::Stift(const THpglLeser::TStift& st) {
   z_.boRelativ = false;
   const bool boUnten = n == Code("PU") ? false : n == Code("PD") ? true : z_.boUnten;
   z_.boUnten = boUnten;
+  const bool boSkaliert = z_.boSkaliert;
+  const TAbbildung a = Abbildung();
+  const auto Punkt = [&](size_t j) {
+    const TPunktHpgl u{static_cast<double>(az[j]), static_cast<double>(az[j + 1])};
+    return boSkaliert ? a.Plot(u) : u;
+  };
   size_t j = 0;
   if (boUnten && !(boHoeheBekannt_ && boAusUnten_ && boAusOrtBekannt_ && z_.pos == ausP_)) {
     // A cut from a point not written last (after a lifted pen or a curve's end): the tool goes there first.
-    const TPunktHpgl p{static_cast<double>(az[0]), static_cast<double>(az[1])};
+    const TPunktHpgl p = Punkt(0);
     Schnitt(z_.pos, p);
     z_.pos = p;
     j = 2;
@@ -286,17 +293,28 @@ void THpglWandler::Stift(const THpglLeser::TStift& st) {
   const size_t nVorher = aus_.iZeilenZahl();
   size_t nLauf = 0, nOffen = 0, iPunkt = iPunktZeile_;
   long long x = ausX_, y = ausY_;
+  TPunktHpgl pAus = ausP_;
   bool boAus = boAusUnten_;
   char* o = aus_.Zeiger();
   const char* g = aus_.Grenze();
   const char cStift = boUnten ? 'D' : 'U';
+  const bool boText = st.boText && !boSkaliert;
   for (; j + 1 < k; j += 2) {
+    const TPunktHpgl p = Punkt(j);
+    long long xNeu = az[j], yNeu = az[j + 1];
+    if (boSkaliert) {
+      const double rx = Rund(p.x), ry = Rund(p.y);
+      if (!(rx >= creKleinsteZahl && rx <= creGroessteZahl && ry >= creKleinsteZahl && ry <= creGroessteZahl)) {
+        erg_.LehneAb(TImportAblehnung::ZahlZuGross, iZeile_);
+        break;
+      }
+      xNeu = static_cast<long long>(rx), yNeu = static_cast<long long>(ry);
+    }
     const size_t nZeilen = nVorher + nLauf;
     if (nZeilen >= cMaxImportZeilen) {
       erg_.LehneAb(TImportAblehnung::ZuVieleZeilen, iZeile_);
       break;
     }
-    const int32_t xNeu = az[j], yNeu = az[j + 1];
     if (!(nZeilen == iPunkt && boUnten == boAus && xNeu == x && yNeu == y)) {  // the same point again is no step
       if (o > g) {
         aus_.Setze(o, nOffen);
@@ -307,7 +325,7 @@ void THpglWandler::Stift(const THpglLeser::TStift& st) {
       }
       *o++ = 'P';
       *o++ = cStift;
-      if (st.boText) {
+      if (boText) {
         std::memcpy(o, st.ap[j], 16);
         o += st.al[j];
         *o++ = ',';
@@ -325,13 +343,14 @@ void THpglWandler::Stift(const THpglLeser::TStift& st) {
     }
     boAus = boUnten;
     x = xNeu, y = yNeu;
+    pAus = p;
   }
   aus_.Setze(o, nOffen);
   boHoeheBekannt_ = boAusOrtBekannt_ = true;
   boAusUnten_ = boAus;
   ausX_ = x, ausY_ = y;
   iPunktZeile_ = iPunkt;
-  ausP_ = z_.pos = {static_cast<double>(x), static_cast<double>(y)};
+  ausP_ = z_.pos = pAus;
 }
 
 void THpglWandler::Skalierung(const TBefehlHpgl& b) {
