@@ -42,11 +42,13 @@ namespace {
 
 constexpr uint64_t cLangsteWarteMicros = 100000;  // poll at least this often
 // The box's firmware sits in a loop and answers at the interrupt; a process
-// that sleeps wakes 60-100 us late here, milliseconds on a busy machine. So
-// the tool sleeps only up to this long before its next own event and waits
-// the rest awake. Never after a write: the pty hands the bytes on in a kernel
-// worker on this CPU, which a busy loop here kept waiting about 1 ms.
-constexpr uint64_t cWachVorMicros = 300;
+// that sleeps wakes 60-100 us late on a quiet machine, milliseconds on a busy
+// one. So the tool sleeps only up to this long before its next own event and
+// waits the rest awake: woken 0.3 ms early, it still wrote a move's end
+// report 0.34-0.37 ms late on average here (load 8), 1 ms early 0.05-0.15 ms.
+// Never after a write: the pty hands the bytes on in a kernel worker on this
+// CPU, which a busy loop here kept waiting about 1 ms.
+constexpr uint64_t cWachVorMicros = 1000;
 constexpr size_t cPuffer = 256;
 
 volatile sig_atomic_t boEnde = 0;
