@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
-void TLineIndex::Widen(TBlock& b, size_t k) {
-  b.iWide = static_cast<uint32_t>(aWide_.size());
-  aWide_.resize(aWide_.size() + ciBlock);
-  const size_t iErste = aRel_.size() - k;
-  for (size_t j = 0; j < k; ++j) aWide_[b.iWide + j] = b.iBase + aRel_[iErste + j];
+// The next start of a block that is or becomes wide: its starts so far are
+// copied in full the first time.
+void TLineIndex::PushWide(uint32_t iStart) {
+  TBlock& b = aBlocks_.back();
+  const size_t k = aRel_.size() % ciBlock;
+  if (b.iWide == ciNarrow) {
+    b.iWide = static_cast<uint32_t>(aWide_.size());
+    aWide_.resize(aWide_.size() + ciBlock);
+    const size_t iErste = aRel_.size() - k;
+    for (size_t j = 0; j < k; ++j) aWide_[b.iWide + j] = b.iBase + aRel_[iErste + j];
+  }
+  aWide_[b.iWide + k] = iStart;
 }
 
 void TLineIndex::pop_back() {

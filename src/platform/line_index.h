@@ -17,12 +17,11 @@ class TLineIndex {
   }
   // Starts are appended in rising order (the text's offsets).
   void push_back(uint32_t iStart) {
-    const size_t k = aRel_.size() % ciBlock;
-    if (k == 0) aBlocks_.push_back(TBlock{iStart, ciNarrow});
-    TBlock& b = aBlocks_.back();
-    const uint32_t d = iStart - b.iBase;
-    if (d > 0xFFFF && b.iWide == ciNarrow) Widen(b, k);
-    if (b.iWide != ciNarrow) aWide_[b.iWide + k] = iStart;
+    // The common case in a few instructions: a line of a narrow block.
+    if (aRel_.size() % ciBlock == 0) aBlocks_.push_back(TBlock{iStart, ciNarrow});
+    const uint32_t d = iStart - aBlocks_.back().iBase;
+    if (d > 0xFFFF || aBlocks_.back().iWide != ciNarrow) [[unlikely]]
+      PushWide(iStart);
     aRel_.push_back(static_cast<uint16_t>(d));
   }
   uint32_t operator[](size_t n) const {
@@ -52,7 +51,7 @@ class TLineIndex {
     uint32_t iBase;  // the block's first start
     uint32_t iWide;  // where its starts are in aWide_, or ciNarrow
   };
-  void Widen(TBlock& b, size_t k);
+  void PushWide(uint32_t iStart);
   std::vector<TBlock> aBlocks_;
   std::vector<uint16_t> aRel_;   // one a line: its start minus its block's base (unused in a wide block)
   std::vector<uint32_t> aWide_;  // ciBlock starts for each wide block, in block order
