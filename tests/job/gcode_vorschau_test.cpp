@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fakes.h"
+#include "vorschau_vergleich.h"
 
 namespace {
 
@@ -48,12 +48,8 @@ std::string sGJob(std::mt19937& z) {
   return s;
 }
 
-bool boGleich(const TVorschauSchritt& a, const TVorschauSchritt& b) {
-  return a.iBewegart == b.iBewegart && std::memcmp(a.areZiel.data(), b.areZiel.data(), sizeof(TPunkt)) == 0;
-}
-
 TEST(GcodeVorschau, RunsGiveTheStepsAndStateOfNextMove) {
-  long lSchlicht = 0, lAlle = 0;
+  vorschauvergleich::TZaehler zaehler;
   for (unsigned iFall = 0; iFall < 30; ++iFall) {
     std::mt19937 zufall(iFall);
     const std::string sJob = sGJob(zufall);
@@ -65,54 +61,11 @@ TEST(GcodeVorschau, RunsGiveTheStepsAndStateOfNextMove) {
     }
     langsam.prog.ResetProgramm(Vorschau);
     ASSERT_EQ(langsam.prog.sGcodeFehler(), "") << "case " << iFall;
-    std::vector<TVorschauSchritt> aSoll;
-    std::vector<TGStand> aStand;
-    TPunkt ziel{};
-    do {
-      TVorschauSchritt s;
-      langsam.prog.NextMove(ziel, s.iBewegart);
-      s.areZiel = ziel;
-      aSoll.push_back(s);
-      aStand.push_back(StandVon(langsam.prog));
-    } while (aSoll.back().iBewegart != cfertig && aSoll.size() < 100000);
-    ASSERT_EQ(aSoll.back().iBewegart, cfertig);
-
-    schnell.prog.ResetProgramm(Vorschau);
-    std::vector<TVorschauSchritt> aIst, aBlock(48);
-    TPunkt zielSchnell{};
-    bool boStandGleich = true;
-    size_t iStandFehler = 0;
-    const auto fnPruefe = [&](size_t i) {
-      if (boStandGleich && (i >= aStand.size() || !(StandVon(schnell.prog) == aStand[i]))) {
-        boStandGleich = false;
-        iStandFehler = i;
-      }
-    };
-    size_t iVorher = 0;
-    const auto fnSchlicht = [&](const TVorschauSchritt* p, size_t k) {
-      lSchlicht += static_cast<long>(k);
-      fnPruefe(iVorher + static_cast<size_t>(p - aBlock.data()) + k - 1);
-    };
-    const auto fnEinzeln = [&](const TVorschauSchritt& s) { fnPruefe(iVorher + static_cast<size_t>(&s - aBlock.data())); };
-    while (aIst.empty() || aIst.back().iBewegart != cfertig) {
-      const size_t n = 1 + zufall() % aBlock.size();
-      iVorher = aIst.size();
-      const size_t k = VorschauBlock(schnell.prog, zielSchnell, aBlock.data(), n, fnSchlicht, fnEinzeln);
-      ASSERT_GT(k, 0u);
-      aIst.insert(aIst.end(), aBlock.begin(), aBlock.begin() + static_cast<long>(k));
-      ASSERT_LE(aIst.size(), aSoll.size()) << "case " << iFall;
-    }
-    lAlle += static_cast<long>(aIst.size());
-    ASSERT_EQ(aIst.size(), aSoll.size()) << "case " << iFall;
-    for (size_t i = 0; i < aSoll.size(); ++i)
-      ASSERT_TRUE(boGleich(aIst[i], aSoll[i])) << "case " << iFall << ", step " << i << ": "
-                                              << sArtName(aIst[i].iBewegart) << " instead of "
-                                              << sArtName(aSoll[i].iBewegart);
-    EXPECT_TRUE(boStandGleich) << "case " << iFall << ", after step " << iStandFehler;
+    vorschauvergleich::VergleicheMitNextMove(langsam.prog, schnell.prog, StandVon, 48, zufall, iFall, zaehler);
   }
   // The path must have carried a good share of the steps (a step after a stop,
   // a tool change or a park comes by NextMove, with the step it skips).
-  EXPECT_GT(lSchlicht * 3, lAlle);
+  EXPECT_GT(zaehler.lSchlicht * 3, zaehler.lAlle);
 }
 
 }  // namespace

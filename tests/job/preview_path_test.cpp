@@ -5,13 +5,13 @@
 // leave the interpreter in the same state after every run of steps.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fakes.h"
 #include "platform/controls.h"
+#include "vorschau_vergleich.h"
 
 namespace {
 
@@ -73,12 +73,8 @@ TStand StandVon(TFraesprogramm& p) {
           p.byProzentFertig(), p.iIstHoehe, p.boZeileBeendet, p.boErstLinie};
 }
 
-bool boGleich(const TVorschauSchritt& a, const TVorschauSchritt& b) {
-  return a.iBewegart == b.iBewegart && std::memcmp(a.areZiel.data(), b.areZiel.data(), sizeof(TPunkt)) == 0;
-}
-
 TEST(VorschauPfad, PlainLinesGiveTheStepsAndStateOfNextMove) {
-  long lSchlicht = 0, lAlle = 0;
+  vorschauvergleich::TZaehler zaehler;
   for (unsigned iFall = 0; iFall < 40; ++iFall) {
     std::mt19937 zufall(iFall);
     TMemoHost host;
@@ -96,49 +92,10 @@ TEST(VorschauPfad, PlainLinesGiveTheStepsAndStateOfNextMove) {
     TFraesprogramm langsam(host, maschine, services), schnell(host, maschine, services);
 
     langsam.ResetProgramm(Vorschau);
-    std::vector<TVorschauSchritt> aSoll;
-    std::vector<TStand> aStand;
-    TPunkt ziel{};
-    do {
-      TVorschauSchritt s;
-      langsam.NextMove(ziel, s.iBewegart);
-      s.areZiel = ziel;
-      aSoll.push_back(s);
-      aStand.push_back(StandVon(langsam));
-    } while (aSoll.back().iBewegart != cfertig && aSoll.size() < 100000);
-    ASSERT_EQ(aSoll.back().iBewegart, cfertig);
-
-    schnell.ResetProgramm(Vorschau);
-    std::vector<TVorschauSchritt> aIst, aBlock(64);
-    TPunkt zielSchnell{};
-    bool boStandGleich = true;
-    size_t iStandFehler = 0;
-    const auto fnSchlicht = [&](const TVorschauSchritt* p, size_t k) {
-      lSchlicht += static_cast<long>(k);
-      // The run's last step, counted over the steps kept before this block.
-      const size_t i = aIst.size() + static_cast<size_t>(p - aBlock.data()) + k - 1;
-      if (boStandGleich && (i >= aStand.size() || !(StandVon(schnell) == aStand[i]))) {
-        boStandGleich = false;
-        iStandFehler = i;
-      }
-    };
-    while (aIst.empty() || aIst.back().iBewegart != cfertig) {
-      const size_t n = 1 + zufall() % aBlock.size();
-      const size_t k = VorschauBlock(schnell, zielSchnell, aBlock.data(), n, fnSchlicht, [](const TVorschauSchritt&) {});
-      ASSERT_GT(k, 0u);
-      aIst.insert(aIst.end(), aBlock.begin(), aBlock.begin() + static_cast<long>(k));
-      ASSERT_LE(aIst.size(), aSoll.size()) << "case " << iFall;
-    }
-    lAlle += static_cast<long>(aIst.size());
-    ASSERT_EQ(aIst.size(), aSoll.size()) << "case " << iFall;
-    for (size_t i = 0; i < aSoll.size(); ++i)
-      ASSERT_TRUE(boGleich(aIst[i], aSoll[i])) << "case " << iFall << ", step " << i << ": "
-                                              << sArtName(aIst[i].iBewegart) << " instead of "
-                                              << sArtName(aSoll[i].iBewegart);
-    EXPECT_TRUE(boStandGleich) << "case " << iFall << ", after step " << iStandFehler;
+    vorschauvergleich::VergleicheMitNextMove(langsam, schnell, StandVon, 64, zufall, iFall, zaehler);
   }
   // Most lines are plain: the path must have carried a good share of the steps.
-  EXPECT_GT(lSchlicht * 3, lAlle);
+  EXPECT_GT(zaehler.lSchlicht * 3, zaehler.lAlle);
 }
 
 // The machine run and the emulation highlight each line, switch relays and
