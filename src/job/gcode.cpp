@@ -169,7 +169,7 @@ TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job, bool boSchlicht)
   for (int n = 0; n < static_cast<int>(job_.asWerkzeug.size()); ++n) job_.asWerkzeug[n] = sWerkzeugText(n, "");
 }
 
-bool TGLeser::boImWeg(int a, double v) {
+[[gnu::always_inline]] inline bool TGLeser::boImWeg(int a, double v) {
   if (!(g_.areWeg[a] > 0)) return true;
   // Homed: the travel's place from the stored zero is known.
   if (g_.byWegAb & (1 << a)) return v >= g_.areWegAb[a] - creEps && v <= g_.areWegAb[a] + g_.areWeg[a] + creEps;
@@ -181,7 +181,9 @@ bool TGLeser::boImWeg(int a, double v) {
   return areMax_[a] - areMin_[a] <= g_.areWeg[a] + creEps;
 }
 
-bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
+// In place in the reader's short path for moves (a call there cost about
+// a tenth of a plain line), as a call elsewhere.
+[[gnu::always_inline]] inline bool TGLeser::boSchrittHier(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
                         TGFehlerMeldung& f) {
   const double av[3] = {x, y, z};
   for (int a = 0; a < 3; ++a) {
@@ -207,6 +209,11 @@ bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchs
   s.byRelais = byRelais_;
   s.boZyklus = boZyklus;
   return true;
+}
+
+bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
+                        TGFehlerMeldung& f) {
+  return boSchrittHier(iArt, x, y, z, byAchsen, reWert, boZyklus, f);
 }
 
 // The line that makes up a finishing pass, "N20 G1 X12.5 Y-3.25 Z-0.4 F600":
@@ -277,7 +284,7 @@ int TGLeser::iSchlichteBewegung(std::string_view s, TGFehlerMeldung& f) {
   const double z = (byGegeben & cbyGZ) ? are[2] * reEinheit_ : z_Pos_;
   const uint8_t byNeu = byBekannt_ | byGegeben;
   const TGArt iArt = iBewegung == 0 ? TGArt::Eil : TGArt::Schnitt;
-  if (!boSchritt(iArt, x, y, z, byNeu, iBewegung == 0 ? 0 : static_cast<float>(reVorschub_), false, f)) return 0;
+  if (!boSchrittHier(iArt, x, y, z, byNeu, iBewegung == 0 ? 0 : static_cast<float>(reVorschub_), false, f)) return 0;
   x_ = x;
   y_ = y;
   z_Pos_ = z;

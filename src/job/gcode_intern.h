@@ -70,6 +70,8 @@ class TGLeser {
   // Appends a step; false (reason set) beyond the travel or past the step limit.
   bool boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
                  TGFehlerMeldung& f);
+  bool boSchrittHier(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
+                     TGFehlerMeldung& f);
   bool boImWeg(int a, double v);
   // gcode_bahn.cpp
   bool boBogen(bool boGegenUhr, double x1, double y1, double z1, TGFehlerMeldung& f);
