@@ -161,7 +161,10 @@ bool boIstGcode(const TZeilenQuelle& Zeile, int32_t iZeilen) {
 }
 
 TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job, bool boSchlicht)
-    : g_(grenzen), job_(job), boSchlicht_(boSchlicht), aParameter_(ciGParameterZahl, std::numeric_limits<double>::quiet_NaN()) {
+    : g_(grenzen),
+      job_(job),
+      boSchlicht_(boSchlicht),
+      aParameter_(ciGParameterZahl, std::numeric_limits<double>::quiet_NaN()) {
   z_Pos_ = g_.reSicherHoehe;
   byBekannt_ = cbyGZ;
   areMin_ = {0, 0, std::fmin(0, z_Pos_)};
@@ -183,8 +186,8 @@ TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job, bool boSchlicht)
 
 // In place in the reader's short path for moves (a call there cost about
 // a tenth of a plain line), as a call elsewhere.
-[[gnu::always_inline]] inline bool TGLeser::boSchrittHier(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
-                        TGFehlerMeldung& f) {
+[[gnu::always_inline]] inline bool TGLeser::boSchrittHier(TGArt iArt, double x, double y, double z, uint8_t byAchsen,
+                                                         float reWert, bool boZyklus, TGFehlerMeldung& f) {
   const double av[3] = {x, y, z};
   for (int a = 0; a < 3; ++a) {
     if ((byAchsen & (1 << a)) && !boImWeg(a, av[a])) {

@@ -167,7 +167,8 @@ std::string sJobBeschreibung(const TGcodeJob& job) {
                   static_cast<int>(t.iArt), t.byAchsen, t.byRelais, t.boZyklus);
     s += ac;
   }
-  for (const TGRelaisWechsel& r : job.aRelaisWechsel) s += " r" + std::to_string(r.iZeile) + ":" + std::to_string(r.byRelais);
+  for (const TGRelaisWechsel& r : job.aRelaisWechsel)
+    s += " r" + std::to_string(r.iZeile) + ":" + std::to_string(r.byRelais);
   for (const TGDrehzahl& d : job.aDrehzahl) s += " s" + std::to_string(d.iSchritt) + ":" + sGcodeZahl(d.reS);
   for (const std::string& w : job.asWerkzeug) s += " " + w;
   return s;
