@@ -3,6 +3,16 @@
 // text into steps, done at the reset) plus the full preview loop, and the
 // preview loop alone once the steps are read, and the same load with the
 // emulation's run. Reported as lines per second.
+//
+// The G-code text's lines are all plain moves, so the load goes through the
+// reader's short path for moves (one pass into locals, straight to the step);
+// BM_GcodeLesen is that path alone. A shared machine, median of 5 (old: the
+// full word table for every line): the reader 97 ms to 70 ms, load and
+// preview 124 ms to 84 ms, load and emulation 140 ms to 111 ms, the preview
+// once read 14.2 ms to 10.1 ms; HPGL's load and preview took 14-15 ms on the
+// same runs. The G-code load still reads the whole text into steps before
+// anything is drawn (a refusal comes first), which HPGL's does not: that
+// reading, not the preview, is the difference.
 #include <benchmark/benchmark.h>
 
 #include "job/gcode.h"

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "job/editor_file.h"
 #include "job/import.h"
 #include "job/gcode.h"
+#include "job/gcode_intern.h"
 #include "job/program.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -329,6 +331,33 @@ std::string sVorschau(TFraesprogramm& prog, TFuzzJobMaschine& mach, size_t iZeil
   return {};
 }
 
+// Empty when both jobs are the same: every step bit for bit, the refusal,
+// the notes, the relay changes and the speeds.
+std::string sGleicherJob(const TGcodeJob& a, const TGcodeJob& b) {
+  if (a.sFehler != b.sFehler || a.iFehlerZeile != b.iFehlerZeile) return "refusal";
+  if (a.sHinweis != b.sHinweis) return "notes";
+  if (a.aSchritte.size() != b.aSchritte.size()) return "step count";
+  for (size_t i = 0; i < a.aSchritte.size(); ++i) {
+    const TGSchritt &s = a.aSchritte[i], &t = b.aSchritte[i];
+    if (std::memcmp(&s.x, &t.x, sizeof s.x) != 0 || std::memcmp(&s.y, &t.y, sizeof s.y) != 0 ||
+        std::memcmp(&s.z, &t.z, sizeof s.z) != 0 || std::memcmp(&s.reWert, &t.reWert, sizeof s.reWert) != 0 ||
+        s.iZeile != t.iZeile || s.iArt != t.iArt || s.byAchsen != t.byAchsen || s.byRelais != t.byRelais ||
+        s.boZyklus != t.boZyklus)
+      return "step " + std::to_string(i);
+  }
+  if (a.aRelaisWechsel.size() != b.aRelaisWechsel.size()) return "relay changes";
+  for (size_t i = 0; i < a.aRelaisWechsel.size(); ++i)
+    if (a.aRelaisWechsel[i].iZeile != b.aRelaisWechsel[i].iZeile ||
+        a.aRelaisWechsel[i].byRelais != b.aRelaisWechsel[i].byRelais)
+      return "relay change " + std::to_string(i);
+  if (a.aDrehzahl.size() != b.aDrehzahl.size()) return "speeds";
+  for (size_t i = 0; i < a.aDrehzahl.size(); ++i)
+    if (a.aDrehzahl[i].iSchritt != b.aDrehzahl[i].iSchritt || a.aDrehzahl[i].reS != b.aDrehzahl[i].reS)
+      return "speed " + std::to_string(i);
+  if (a.asWerkzeug != b.asWerkzeug) return "tools";
+  return {};
+}
+
 std::vector<std::string> Zeilen(std::string_view s) {
   std::vector<std::string> a;
   size_t i = 0;
@@ -396,8 +425,12 @@ std::string FuzzGcode(const uint8_t* pDaten, size_t iLaenge) {
   g.reFraesMax = 5;
   g.reSicherHoehe = 10;
   g.boParkGesetzt = true;
-  const TGcodeJob job =
-      LeseGcode([&](int32_t n) { return std::string_view(asZeilen[n]); }, static_cast<int32_t>(asZeilen.size()), g);
+  const TZeilenQuelle zeile = [&](int32_t n) { return std::string_view(asZeilen[n]); };
+  const TGcodeJob job = LeseGcode(zeile, static_cast<int32_t>(asZeilen.size()), g);
+  // The short paths for plain lines give what the full reader gives, bit for bit.
+  if (const std::string s = sGleicherJob(job, LeseGcode(zeile, static_cast<int32_t>(asZeilen.size()), g, false));
+      !s.empty())
+    return "short path differs from the full reader: " + s;
   if (!job.sFehler.empty()) {
     if (!job.aSchritte.empty()) return "refused job keeps steps";
     if (job.sFehler.rfind(Message85, 0) != 0) return "refusal without its line: " + job.sFehler;

@@ -271,6 +271,10 @@ int main(int argc, char** argv) {
   dialogs.iDefaultAnswer = TModalResult::mrOk;
   dialogs.OnShow = [&](const TRecordedMessage& m) {
     if (m.iButtons == TMsgDlgButtons::mbYesNo) dialogs.Answer(boImport ? TModalResult::mrYes : TModalResult::mrNo);
+    // A refused job or a note is shown, so that a figure is never taken of a
+    // load that drew nothing.
+    if (m.iType == TMsgDlgType::mtError || m.iType == TMsgDlgType::mtInformation)
+      std::printf("message: %s\n", m.sText.c_str());
   };
   MemoryClipboard clipboard;
   QtSystem system;  // the window's own: it handles events during a load

@@ -160,8 +160,11 @@ bool boIstGcode(const TZeilenQuelle& Zeile, int32_t iZeilen) {
   return false;
 }
 
-TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job)
-    : g_(grenzen), job_(job), aParameter_(ciGParameterZahl, std::numeric_limits<double>::quiet_NaN()) {
+TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job, bool boSchlicht)
+    : g_(grenzen),
+      job_(job),
+      boSchlicht_(boSchlicht),
+      aParameter_(ciGParameterZahl, std::numeric_limits<double>::quiet_NaN()) {
   z_Pos_ = g_.reSicherHoehe;
   byBekannt_ = cbyGZ;
   areMin_ = {0, 0, std::fmin(0, z_Pos_)};
@@ -169,7 +172,7 @@ TGLeser::TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job)
   for (int n = 0; n < static_cast<int>(job_.asWerkzeug.size()); ++n) job_.asWerkzeug[n] = sWerkzeugText(n, "");
 }
 
-bool TGLeser::boImWeg(int a, double v) {
+[[gnu::always_inline]] inline bool TGLeser::boImWeg(int a, double v) {
   if (!(g_.areWeg[a] > 0)) return true;
   // Homed: the travel's place from the stored zero is known.
   if (g_.byWegAb & (1 << a)) return v >= g_.areWegAb[a] - creEps && v <= g_.areWegAb[a] + g_.areWeg[a] + creEps;
@@ -181,8 +184,10 @@ bool TGLeser::boImWeg(int a, double v) {
   return areMax_[a] - areMin_[a] <= g_.areWeg[a] + creEps;
 }
 
-bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
-                        TGFehlerMeldung& f) {
+// In place in the reader's short path for moves (a call there cost about
+// a tenth of a plain line), as a call elsewhere.
+[[gnu::always_inline]] inline bool TGLeser::boSchrittHier(TGArt iArt, double x, double y, double z, uint8_t byAchsen,
+                                                         float reWert, bool boZyklus, TGFehlerMeldung& f) {
   const double av[3] = {x, y, z};
   for (int a = 0; a < 3; ++a) {
     if ((byAchsen & (1 << a)) && !boImWeg(a, av[a])) {
@@ -209,8 +214,92 @@ bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchs
   return true;
 }
 
+bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
+                        TGFehlerMeldung& f) {
+  return boSchrittHier(iArt, x, y, z, byAchsen, reWert, boZyklus, f);
+}
+
+// The line that makes up a finishing pass, "N20 G1 X12.5 Y-3.25 Z-0.4 F600":
+// N, G0/G1, X, Y, Z, F with plain numbers, in absolute mm or inch, the motion
+// G0 or G1 in force. Read in one pass into locals and taken straight to its
+// step, without the word table of the full reader (about half of a line's time
+// there). The numbers are those of the full reader (GZahlAb over the same
+// bytes), the feed, the travel check and the step those of boCodes and
+// boBewegung. -1: not such a line, nothing changed yet, the full reader takes
+// it from its start; else as boZeile.
+int TGLeser::iSchlichteBewegung(std::string_view s, TGFehlerMeldung& f) {
+  static_assert(creGZahlGrenze == 1e6, "six whole digits stay below the limit");
+  constexpr int ciGanzeZiffern = 6;
+  const char* p = s.data();
+  const char* const e = p + s.size();
+  double are[3] = {0, 0, 0};  // X, Y, Z as written
+  double reF = 0;
+  uint8_t byGegeben = 0;
+  bool boF = false, boN = false;
+  int iG = -1, iGWoerter = 0;
+  for (;;) {
+    while (p < e && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+    if (p == e) break;
+    const char c = Gross(*p++);
+    while (p < e && (*p == ' ' || *p == '\t')) ++p;
+    const bool boMinus = p < e && *p == '-';
+    const TGZahl zahl = GZahlAb(p + boMinus, e);
+    if (!zahl.boKurz() || zahl.iZiffern - zahl.iNachkomma > ciGanzeZiffern) return -1;
+    p = zahl.pEnde;
+    switch (c) {
+      case 'G':
+        // G0 or G1 only, as "G1", "G01" or "G1.0"; a second one wins, as in boCodes.
+        if (boMinus || zahl.iNachkomma > 1 || (zahl.iNachkomma == 1 && zahl.luZiffern % 10 != 0)) return -1;
+        if (++iGWoerter > static_cast<int>(z_.aiG.size())) return -1;  // the full reader refuses the line
+        if (zahl.luZiffern / (zahl.iNachkomma == 1 ? 10 : 1) > 1) return -1;
+        iG = static_cast<int>(zahl.luZiffern / (zahl.iNachkomma == 1 ? 10 : 1));
+        break;
+      case 'N':
+        if (boN) return -1;
+        boN = true;
+        break;
+      case 'F':
+        if (boF || boMinus) return -1;
+        boF = true;
+        reF = zahl.re();
+        break;
+      case 'X': case 'Y': case 'Z': {
+        const int a = c - 'X';
+        if (byGegeben & (1 << a)) return -1;
+        byGegeben |= static_cast<uint8_t>(1 << a);
+        are[a] = boMinus ? -zahl.re() : zahl.re();
+        break;
+      }
+      default:
+        return -1;
+    }
+  }
+  const int iBewegung = iG >= 0 ? iG : iBewegung_;
+  // Relative moves need the axes known; a cycle or an arc in force is the full reader's.
+  if (iBewegung != 0 && iBewegung != 1) return -1;
+  if (boRelativ_ && byGegeben != 0) return -1;
+  // From here on as boCodes and boBewegung take the line.
+  if (boF) Vorschub(reF);
+  iBewegung_ = iBewegung;
+  if (byGegeben == 0) return 1;
+  const double x = (byGegeben & cbyGX) ? are[0] * reEinheit_ : x_;
+  const double y = (byGegeben & cbyGY) ? are[1] * reEinheit_ : y_;
+  const double z = (byGegeben & cbyGZ) ? are[2] * reEinheit_ : z_Pos_;
+  const uint8_t byNeu = byBekannt_ | byGegeben;
+  const TGArt iArt = iBewegung == 0 ? TGArt::Eil : TGArt::Schnitt;
+  if (!boSchrittHier(iArt, x, y, z, byNeu, iBewegung == 0 ? 0 : static_cast<float>(reVorschub_), false, f)) return 0;
+  x_ = x;
+  y_ = y;
+  z_Pos_ = z;
+  byBekannt_ = byNeu;
+  return 1;
+}
+
 bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde) {
   iZeile_ = iZeile;
+  if (boSchlicht_) {
+    if (const int i = iSchlichteBewegung(s, f); i >= 0) return i == 1;
+  }
   LeseGZeile(s, aParameter_, z_);
   switch (z_.iFehler) {
     case TGFehler::keiner: break;
@@ -263,6 +352,15 @@ void TGLeser::Werkzeugwechsel() {
   if (iWerkzeug_ >= 0) job_.asWerkzeug[iWerkzeug_] = sWerkzeugText(iWerkzeug_, sLetzterKommentar_);
 }
 
+// F in file units per minute; one above the milling speed is noted once.
+void TGLeser::Vorschub(double reF) {
+  reVorschub_ = reF * reEinheit_ / 60;
+  if (g_.reFraesMax > 0 && reVorschub_ > g_.reFraesMax && !boVorschubGemeldet_) {
+    boVorschubGemeldet_ = true;
+    job_.sHinweis += Message85 + std::to_string(iZeile_ + 1) + ": " + Message96 + "\r\n";
+  }
+}
+
 // The words of a line in the order a controller carries them out: feed, tool,
 // tool change, spindle, coolant, dwell, plane, units, distance modes, retract
 // mode, G28, the motion, and last the stops.
@@ -277,11 +375,7 @@ bool TGLeser::boCodes(TGFehlerMeldung& f, bool& boEnde) {
       f = {TGGrund::zahl, ""};
       return false;
     }
-    reVorschub_ = z_.re('F') * reEinheit_ / 60;
-    if (g_.reFraesMax > 0 && reVorschub_ > g_.reFraesMax && !boVorschubGemeldet_) {
-      boVorschubGemeldet_ = true;
-      job_.sHinweis += Message85 + std::to_string(iZeile_ + 1) + ": " + Message96 + "\r\n";
-    }
+    Vorschub(z_.re('F'));
   }
   if (z_.boHat('T')) {
     const double re = z_.re('T');
@@ -447,8 +541,12 @@ bool TGLeser::boBewegung(TGFehlerMeldung& f) {
 }
 
 TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen) {
+  return LeseGcode(Zeile, iZeilen, grenzen, true);
+}
+
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen, bool boSchlicht) {
   TGcodeJob job;
-  TGLeser leser(grenzen, job);
+  TGLeser leser(grenzen, job, boSchlicht);
   TGFehlerMeldung f{TGGrund::unlesbar, ""};
   // About one step a line; arcs add more, comments fewer.
   job.aSchritte.reserve(std::min(static_cast<size_t>(std::max(iZeilen, 0)) + 2, ciGcodeMaxSchritte));

@@ -16,15 +16,20 @@ struct TGFehlerMeldung {
   std::string sWort;
 };
 
+// The reader; boSchlicht false: every line through the full reader (the tests
+// compare both ways).
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen, bool boSchlicht);
+
 class TGLeser {
  public:
-  TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job);
+  TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job, bool boSchlicht = true);
   // False with the reason when the line is refused; boEnde after M2/M30.
   bool boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde);
 
  private:
   const TGcodeGrenzen& g_;
   TGcodeJob& job_;
+  bool boSchlicht_;
   TGZeile z_;
   std::vector<double> aParameter_;
   int32_t iZeile_ = 0;
@@ -53,7 +58,9 @@ class TGLeser {
   double reZyklusR_ = 0, reZyklusZ_ = 0, reZyklusQ_ = 0, reZyklusP_ = 0, reZyklusStart_ = 0;
   bool boZyklusRZ_ = false;
 
+  int iSchlichteBewegung(std::string_view s, TGFehlerMeldung& f);
   bool boCodes(TGFehlerMeldung& f, bool& boEnde);
+  void Vorschub(double reF);
   bool boBewegung(TGFehlerMeldung& f);
   bool boZiel(double& x, double& y, double& z, uint8_t& byAchsen, TGFehlerMeldung& f);
   bool boAchse(char c, int a, double& v, TGFehlerMeldung& f);
@@ -63,6 +70,8 @@ class TGLeser {
   // Appends a step; false (reason set) beyond the travel or past the step limit.
   bool boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
                  TGFehlerMeldung& f);
+  bool boSchrittHier(TGArt iArt, double x, double y, double z, uint8_t byAchsen, float reWert, bool boZyklus,
+                     TGFehlerMeldung& f);
   bool boImWeg(int a, double v);
   // gcode_bahn.cpp
   bool boBogen(bool boGegenUhr, double x1, double y1, double z1, TGFehlerMeldung& f);

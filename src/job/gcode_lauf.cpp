@@ -186,19 +186,18 @@ size_t TFraesprogramm::GcodeVorschauSchritte(TVorschauSchritt* a, size_t n) {
       boGPos_ = true;
     }
     TVorschauSchritt& t = a[k];
-    t.areZiel = p;
-    t.areZiel[3] = 0;
     if (s.iArt == TGArt::Warte) {
-      t.areZiel[3] = s.reWert;
+      t.areZiel = {p[0], p[1], p[2], s.reWert};
       t.iBewegart = cWarte;
       reVorschub = 0;
     } else {
-      if (s.byAchsen & cbyGX) t.areZiel[0] = s.x;
-      if (s.byAchsen & cbyGY) t.areZiel[1] = s.y;
-      if (s.byAchsen & cbyGZ) t.areZiel[2] = s.z;
+      // The target built in registers and stored once: stored first and then
+      // patched axis by axis, each step's copy back into p waited for the stores.
+      p = {(s.byAchsen & cbyGX) ? s.x : p[0], (s.byAchsen & cbyGY) ? s.y : p[1],
+           (s.byAchsen & cbyGZ) ? s.z : p[2], 0};
+      t.areZiel = p;
       t.iBewegart = s.iArt == TGArt::Eil ? cSchnell : cFraes;
       reVorschub = s.iArt == TGArt::Schnitt ? s.reWert : 0;
-      p = t.areZiel;
     }
   }
   if (k == 0) return 0;

@@ -1,6 +1,8 @@
 // Reading G-code fast: plain lines take a short path that must read exactly
-// as the full reader does, numbers must be the nearest double, and the key
-// that keeps steps already read must change with any edit of the text.
+// as the full reader does, plain moves a short path to their step that must
+// give the whole job the full reader gives, numbers must be the nearest
+// double, and the key that keeps steps already read must change with any edit
+// of the text.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -9,6 +11,7 @@
 
 #include "fakes.h"
 #include "job/gcode.h"
+#include "job/gcode_intern.h"
 #include "job/gcode_zeile.h"
 
 namespace {
@@ -113,6 +116,94 @@ TEST(GcodeZeile, NumbersAreTheNearestDouble) {
     ASSERT_EQ(z.iFehler, TGFehler::keiner) << sZahl;
     ASSERT_EQ(z.areWert['X' - 'A'], reErwartet) << sZahl;
   }
+}
+
+// Lines near the edges of the short path for moves, "N20 G1 X12.5 Y-3 F600":
+// what it takes and where it must leave the line to the full reader (other
+// words, signs, digit counts, repeated letters, codes other than G0/G1, a
+// cycle or an arc in force, relative moves, inch, travel).
+std::string sSchlichtJob(std::mt19937& z) {
+  const char* const asGut[] = {
+      "G1 X%d.%d Y%d.%d Z-0.%d F%d00", "X%d.%d Y-%d.%d", "N%d G0 X%d Y%d", "n%d g01 x-.%d y%d.", "G1.0 X%d\tY %d",
+      "G00 Z  1.%d\r", "G1 X- %d", "X-%d", "G1 F%d Z-%d", "F%d", "N%d", "G1", "G0 G1 X%d", "N-%d X%d",
+      "G1 X%d.12345678 Y%d.1234567", "X0.%d234567890123456", "G1 X%d Z-%d.%d G1 G1 G1 G1 G1 G1 G1 G1 G1 G1",
+      "G2 X%d Y%d R%d0", "G81 R2 Z-1 X%d Y%d", "X%d Y%d", "G80", "G91\nG1 X%d Y-%d\nG90", "G90", "G21",
+      "G1 X%d (a) Y%d", "G1 X%d ; b", "M3 X%d", "S%d000 X%d", "#7=%d X#7", "G1 X[%d*2]", "", "   ",
+      "X%d Y%d Z.%d", "G1 X%d.%d F%d000", "G1 X%d.%d Y%d.%d Z-0.%d F%d00", "X%d.%d Y%d.%d Z-0.%d",
+      "G20\nG1 X0.%d Y1.%d Z-0.0%d F%d0\nG21",
+  };
+  // Each a refusal (or beyond the travel).
+  const char* const asSchlecht[] = {
+      "Y.", "G1 F-%d", "G1 X%d X%d", "N%d N%d X1", "G1 X1234567 Y%d", "G1 X%d G1 G1 G1 G1 G1 G1 G1 G1 G1 G1 G1 G1",
+      "G10 X%d", "G0.5 X%d", "G-1 X%d", "O%d", "G1 X%d A%d", "G1 X%d00 Y%d", "G0 Z-%d0", "G20\nX%d Y%d",
+  };
+  std::string s = z() % 4 ? "G0 X0 Y0 Z5\n" : "";
+  const int iZeilen = 1 + static_cast<int>(z() % 120);
+  for (int n = 0; n < iZeilen; ++n) {
+    char ac[128];
+    const int d[6] = {static_cast<int>(z() % 90) + 1, static_cast<int>(z() % 10), static_cast<int>(z() % 90) + 1,
+                      static_cast<int>(z() % 10),     static_cast<int>(z() % 9) + 1, static_cast<int>(z() % 9) + 1};
+    const char* sArt = z() % 80 == 0 ? asSchlecht[z() % std::size(asSchlecht)] : asGut[z() % std::size(asGut)];
+    std::snprintf(ac, sizeof ac, sArt, d[0], d[1], d[2], d[3], d[4], d[5]);
+    s += ac;
+    s += '\n';
+  }
+  return s;
+}
+
+std::string sJobBeschreibung(const TGcodeJob& job) {
+  std::string s = job.sFehler + " @" + std::to_string(job.iFehlerZeile) + " | " + job.sHinweis + " |";
+  for (const TGSchritt& t : job.aSchritte) {
+    // The coordinates bit for bit.
+    char ac[160];
+    uint64_t alw[3];
+    std::memcpy(&alw[0], &t.x, 8);
+    std::memcpy(&alw[1], &t.y, 8);
+    std::memcpy(&alw[2], &t.z, 8);
+    uint32_t lwWert;
+    std::memcpy(&lwWert, &t.reWert, 4);
+    std::snprintf(ac, sizeof ac, " [%llx %llx %llx %x L%d A%d B%d R%d C%d]", static_cast<unsigned long long>(alw[0]),
+                  static_cast<unsigned long long>(alw[1]), static_cast<unsigned long long>(alw[2]), lwWert, t.iZeile,
+                  static_cast<int>(t.iArt), t.byAchsen, t.byRelais, t.boZyklus);
+    s += ac;
+  }
+  for (const TGRelaisWechsel& r : job.aRelaisWechsel)
+    s += " r" + std::to_string(r.iZeile) + ":" + std::to_string(r.byRelais);
+  for (const TGDrehzahl& d : job.aDrehzahl) s += " s" + std::to_string(d.iSchritt) + ":" + sGcodeZahl(d.reS);
+  for (const std::string& w : job.asWerkzeug) s += " " + w;
+  return s;
+}
+
+TEST(GcodeSchlicht, PlainMovesGiveTheJobOfTheFullReader) {
+  long lSchritte = 0, lFehler = 0;
+  for (unsigned iFall = 0; iFall < 400; ++iFall) {
+    std::mt19937 zufall(iFall);
+    const std::string sJob = sSchlichtJob(zufall);
+    std::vector<std::string_view> aZeilen;
+    for (size_t i = 0; i <= sJob.size();) {
+      const size_t e = std::min(sJob.find('\n', i), sJob.size());
+      aZeilen.push_back(std::string_view(sJob).substr(i, e - i));
+      i = e + 1;
+    }
+    const TZeilenQuelle zeile = [&](int32_t n) { return aZeilen[static_cast<size_t>(n)]; };
+    TGcodeGrenzen g;
+    g.areWeg = {400, 400, 60};
+    if (iFall % 3 == 0) {  // homed: the travel from the stored zero
+      g.byWegAb = cbyGXYZ;
+      g.areWegAb = {-100, -100, -30};
+    }
+    g.reFraesMax = 10;  // 600 mm/min: F1000 and up is noted
+    g.reSicherHoehe = 10;
+    const int32_t iZeilen = static_cast<int32_t>(aZeilen.size());
+    const TGcodeJob schlicht = LeseGcode(zeile, iZeilen, g, true);
+    const TGcodeJob voll = LeseGcode(zeile, iZeilen, g, false);
+    ASSERT_EQ(sJobBeschreibung(schlicht), sJobBeschreibung(voll)) << "case " << iFall << "\n" << sJob;
+    lSchritte += static_cast<long>(voll.aSchritte.size());
+    lFehler += !voll.sFehler.empty();
+  }
+  // The cases reach both steps and refusals.
+  EXPECT_GT(lSchritte, 2000);
+  EXPECT_GT(lFehler, 100);
 }
 
 // The steps read are kept while the text stays the same; any edit must read
