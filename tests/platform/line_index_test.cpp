@@ -34,9 +34,14 @@ TEST(LineIndex, StartsReadBackAsAPlainListWhateverTheLineLengths) {
     int iShort, iLong;   // line lengths: iShort, one in iEvery iLong
     int iEvery;
   };
-  // 64 lines of 1,025 bytes span more than 16 bits: such blocks are kept in full.
+  // A line of 256 bytes or more does not fit its byte: its block is kept in full.
   const Case aCases[] = {
       {"short lines", 1000, 14, 14, 1},
+      {"lines of 255 bytes throughout, the longest a byte holds", 300, 255, 255, 1},
+      {"lines of 256 bytes throughout", 300, 256, 256, 1},
+      {"empty lines (equal starts) and 255 now and then", 500, 0, 255, 7},
+      {"a line of 256 bytes at a block's first and last line", 640, 5, 256, 63},
+      {"a line of 256 bytes in the middle of a block", 640, 200, 256, 32},
       {"one line of 70,000 bytes among short ones", 700, 10, 70000, 300},
       {"lines of 1,025 bytes throughout", 300, 1025, 1025, 1},
       {"a long line now and then, mixed blocks", 2000, 9, 3000, 37},
