@@ -1,10 +1,11 @@
-// The line starts of a text in about 1.1 bytes a line instead of 4: lines go
-// in blocks of 64, each block keeps its first start in full and each further
-// line its distance from the line before (its length with the break) in one
-// byte, so a start is the block's first plus a sum of at most 63 bytes (four
-// 16-byte sums, no loop). A block with a line of 256 bytes or more (rare in a
-// job) keeps its starts in full beside. A 4,000,000-line job: 4.5 MB instead
-// of 16 MB.
+// The line starts of a text in well under 2 bytes a line instead of 4: lines
+// go in blocks of 64, each block keeps its first start in full and each
+// further line its distance from the line before (its length with the break),
+// in half a byte while every line of the block is shorter than 16 bytes (a
+// plotter's pen lines), else in a byte; a start is the block's first plus a
+// sum of at most 63 of them (two or four 16-byte sums, no loop). A block with
+// a line of 256 bytes or more (rare in a job) keeps its starts in full beside.
+// 4,000,000 pen lines: 2.5 MB instead of 16 MB.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,21 +20,30 @@ class TLineIndex {
   }
   // Starts are appended in rising order (the text's offsets).
   void push_back(uint32_t iStart) {
-    // The common case in a few instructions: a short line of a narrow block.
+    // The common cases in a few instructions: a line that fits its block.
     const size_t k = n_ % ciBlock;
     const uint32_t d = iStart - iLetzter_;
-    if (k == 0 || d > 0xFF || aBlocks_.back().iWide != ciNarrow) [[unlikely]] {
-      PushSelten(iStart);
-    } else {
-      aLaenge_[n_] = static_cast<uint8_t>(d);
-    }
     iLetzter_ = iStart;
     ++n_;
+    if (k != 0) [[likely]] {
+      const uint32_t o = aBlocks_.back().iOrt;
+      if (o < ciByte && d <= 0xF) {
+        aLaengen_[o + k / 2] |= static_cast<uint8_t>(d << (4 * (k & 1)));
+        return;
+      }
+      if (o - ciByte < ciByte && d <= 0xFF) {
+        aLaengen_[o - ciByte + k] = static_cast<uint8_t>(d);
+        return;
+      }
+    }
+    PushSelten(iStart, k, d);
   }
   uint32_t operator[](size_t n) const {
     const TBlock& b = aBlocks_[n / ciBlock];
-    return b.iWide == ciNarrow ? b.iBase + iSumme(&aLaenge_[n - n % ciBlock], n % ciBlock)
-                               : aWide_[b.iWide + n % ciBlock];
+    const size_t k = n % ciBlock;
+    if (b.iOrt < ciByte) return b.iBase + iSummeHalb(&aLaengen_[b.iOrt], k);
+    if (b.iOrt < ciVoll) return b.iBase + iSummeByte(&aLaengen_[b.iOrt - ciByte], k);
+    return aVoll_[b.iOrt - ciVoll + k];
   }
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
@@ -45,27 +55,31 @@ class TLineIndex {
   size_t UpperBound(uint32_t iOffset) const;
   // Bytes allocated.
   size_t HeldBytes() const {
-    return aBlocks_.capacity() * sizeof(TBlock) + aLaenge_.capacity() + aWide_.capacity() * sizeof(uint32_t);
+    return aBlocks_.capacity() * sizeof(TBlock) + aLaengen_.capacity() + aVoll_.capacity() * sizeof(uint32_t);
   }
   std::vector<uint32_t> ToVector() const;
   friend bool operator==(const TLineIndex& a, const TLineIndex& b);
 
  private:
   static constexpr size_t ciBlock = 64;
-  static constexpr uint32_t ciNarrow = UINT32_MAX;
+  // A block's iOrt tells its kind and where its lines are: below ciByte the
+  // offset of its 32 half-bytes in aLaengen_, below ciVoll ciByte plus the
+  // offset of its 64 bytes there, else ciVoll plus its place in aVoll_.
+  static constexpr uint32_t ciByte = 1u << 30, ciVoll = 2u << 30;
   struct TBlock {
     uint32_t iBase;  // the block's first start
-    uint32_t iWide;  // where its starts are in aWide_, or ciNarrow
+    uint32_t iOrt;
   };
-  // The sum of a[1] .. a[k] of a block's 64 length bytes (a[0] is 0).
-  static uint32_t iSumme(const uint8_t* a, size_t k);
-  void PushSelten(uint32_t iStart);
+  // The sum of the lengths of lines 1 .. k of a block (line 0 holds 0).
+  static uint32_t iSummeHalb(const uint8_t* a, size_t k);
+  static uint32_t iSummeByte(const uint8_t* a, size_t k);
+  void PushSelten(uint32_t iStart, size_t k, uint32_t d);
   std::vector<TBlock> aBlocks_;
-  // One byte a line, always whole blocks (so that a block's 64 bytes can be
-  // read at once): the distance from the line before, 0 at a block's first
-  // line; unused in a wide block.
-  std::vector<uint8_t> aLaenge_;
-  std::vector<uint32_t> aWide_;  // ciBlock starts for each wide block, in block order
+  // The blocks' lengths one after the other, line j of a half-byte block in
+  // the low (even j) or high half of byte j / 2. The last block's are always
+  // at the end, so that it can turn wider in place.
+  std::vector<uint8_t> aLaengen_;
+  std::vector<uint32_t> aVoll_;  // ciBlock starts for each block kept in full, in block order
   size_t n_ = 0;
   uint32_t iLetzter_ = 0;  // the last start
 };
