@@ -125,9 +125,11 @@ namespace {
 // core, cost the reader about 0.3 ms, longer than a block takes to fill.
 class TZeichner {
  public:
-  // 4096 steps of 40 bytes a block, sixteen of them: the reader runs ahead of
-  // the slowest view by no more than 2.6 MB, some 2.5 ms of its work.
-  static constexpr size_t ciBlock = 4096;
+  // 1024 steps of 40 bytes a block, sixteen of them: the reader runs ahead of
+  // the slowest view by no more than 655 KB, some 0.6 ms of its work. They
+  // are held at the peak of a load (the whole path planned, both copies of
+  // the views); blocks of 4096 held 2.6 MB and were no faster.
+  static constexpr size_t ciBlock = 1024;
 
   explicit TZeichner(std::initializer_list<TVorschauBild> aBilder) {
     for (TBlock& b : aBlock_) b.a.resize(ciBlock);
