@@ -103,7 +103,7 @@ TEST(LineIndex, RandomTextsAgreeWithAPlainList) {
   }
 }
 
-// A text with a line wider than the 16-bit distances: the memo still finds
+// A text with a line far longer than a length byte holds: the memo still finds
 // its lines and offsets, also after an edit.
 TEST(LineIndex, MemoReadsLinesAroundAVeryLongLine) {
   std::string s;
