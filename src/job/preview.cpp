@@ -125,11 +125,13 @@ namespace {
 // core, cost the reader about 0.3 ms, longer than a block takes to fill.
 class TZeichner {
  public:
-  // 1024 steps of 40 bytes a block, sixteen of them: the reader runs ahead of
-  // the slowest view by no more than 655 KB, some 0.6 ms of its work. They
-  // are held at the peak of a load (the whole path planned, both copies of
-  // the views); blocks of 4096 held 2.6 MB and were no faster.
-  static constexpr size_t ciBlock = 1024;
+  // 2048 steps of 40 bytes a block, sixteen of them: the reader runs ahead of
+  // the slowest view by no more than 1.3 MB, some 0.3 ms of its work. They
+  // are held at the peak of a load (the whole path planned, the copies of the
+  // views), so no more than that: the ring must outlast a view's ciWarten, or
+  // the reader, the ring filled, waits too (blocks of 1024 made a preview a
+  // third slower; 4096 held 2.6 MB and were no faster).
+  static constexpr size_t ciBlock = 2048;
 
   explicit TZeichner(std::initializer_list<TVorschauBild> aBilder) {
     for (TBlock& b : aBlock_) b.a.resize(ciBlock);
