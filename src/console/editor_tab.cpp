@@ -102,6 +102,10 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   TLadeSperre sperre(*this);
   TJobText text;
   ZeigeLadefortschritt(0);
+  // What the allocator holds free goes back before the load grows, and
+  // after it the file's text and the previews' copies (about 1 MB of 30 at
+  // the peak of a converted plot file).
+  GibFreienSpeicherZurueck();
   if (!boLies(services_, Filename, iDateiEncoding, text)) return;
   ZeigeLadefortschritt(30);
   if (!BieteImportAn(text)) return;
@@ -109,6 +113,7 @@ void TForm1::ButtonladeProgrammClick(TObject*) {
   Label45.SetCaption(sOhnePfad(Filename));
   Memo2.TakeText(std::move(text.sText), std::move(text.aZeilenStart));
   ZeichneBeideVorschauen();
+  GibFreienSpeicherZurueck();
   MeldeGcode();
 }
 

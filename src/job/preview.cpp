@@ -125,17 +125,28 @@ namespace {
 // core, cost the reader about 0.3 ms, longer than a block takes to fill.
 class TZeichner {
  public:
-  // 4096 steps of 40 bytes a block, sixteen of them: the reader runs ahead of
-  // the slowest view by no more than 2.6 MB, some 2.5 ms of its work.
-  static constexpr size_t ciBlock = 4096;
+  // 2048 steps of 40 bytes a block, sixteen of them: the reader runs ahead of
+  // the slowest view by no more than 1.3 MB, some 0.3 ms of its work. They
+  // are held at the peak of a load (the whole path planned, the copies of the
+  // views), so no more than that: the ring must outlast a view's ciWarten, or
+  // the reader, the ring filled, waits too (blocks of 1024 made a preview a
+  // third slower; 4096 held 2.6 MB and were no faster).
+  static constexpr size_t ciBlock = 2048;
 
   explicit TZeichner(std::initializer_list<TVorschauBild> aBilder) {
     for (TBlock& b : aBlock_) b.a.resize(ciBlock);
     for (const TVorschauBild& b : aBilder) {
-      aBilder_.push_back(std::make_unique<TBild>(b));
+      // A view that gets the very picture of one before it (the two previews
+      // of a load at the usual zoom) is not drawn twice: it takes a copy of
+      // that one's drawing at the end, so only one copy is held meanwhile.
+      const TBild* pVorlage = nullptr;
+      for (const auto& v : aBilder_)
+        if (!v->pVorlage && boGleichesBild(v->bild, b)) pVorlage = v.get();
+      aBilder_.push_back(std::make_unique<TBild>(b, pVorlage));
       aBilder_.back()->c.OnDrawn = nullptr;
     }
-    for (auto& b : aBilder_) b->faden = std::thread([this, p = b.get()] { Zeichne(*p); });
+    for (auto& b : aBilder_)
+      if (!b->pVorlage) b->faden = std::thread([this, p = b.get()] { Zeichne(*p); });
   }
   // Without Ende (an exception in the step source) the views stay as they were.
   ~TZeichner() {
@@ -147,7 +158,7 @@ class TZeichner {
     const size_t iGegeben = iGegeben_.load(std::memory_order_relaxed);
     const auto boFrei = [&] {
       for (const auto& b : aBilder_)
-        if (b->iGezeichnet.load(std::memory_order_acquire) + ciBlockZahl <= iGegeben) return false;
+        if (!b->pVorlage && b->iGezeichnet.load(std::memory_order_acquire) + ciBlockZahl <= iGegeben) return false;
       return true;
     };
     while (!boFrei()) std::this_thread::sleep_for(ciWarten);
@@ -164,7 +175,19 @@ class TZeichner {
   // Waits for the last lines and gives each view its drawing.
   void Ende() {
     Schliesse();
-    for (auto& b : aBilder_) b->bild.pImage->Canvas().TakeDrawing(std::move(b->c));
+    // A copy of a drawing goes before that drawing replaces its view's
+    // picture only where that view was laid out anew meanwhile (its picture
+    // then is the drawing cut or grown); else it is taken from the view,
+    // after the view's old picture went.
+    for (auto& b : aBilder_)
+      if (b->pVorlage && !boGleicheGroesse(b->pVorlage->c, b->pVorlage->bild.pImage->Canvas())) b->c = b->pVorlage->c;
+    for (auto& b : aBilder_)
+      if (!b->pVorlage) b->bild.pImage->Canvas().TakeDrawing(std::move(b->c));
+    for (auto& b : aBilder_) {
+      if (!b->pVorlage) continue;
+      if (b->c.Width() == 0) b->c = b->pVorlage->bild.pImage->Canvas();
+      b->bild.pImage->Canvas().TakeDrawing(std::move(b->c));
+    }
   }
 
  private:
@@ -176,16 +199,28 @@ class TZeichner {
     size_t n = 0;
   };
   struct TBild {
-    explicit TBild(const TVorschauBild& b) : bild(b), c(b.pImage->Canvas()) {}
+    TBild(const TVorschauBild& b, const TBild* pV) : bild(b), c(pV ? TCanvas() : b.pImage->Canvas()), pVorlage(pV) {}
     TVorschauBild bild;
     TCanvas c;
+    const TBild* pVorlage;  // the view drawn in its place, or none
     std::atomic<size_t> iGezeichnet{0};  // blocks drawn
     std::thread faden;
   };
 
+  static bool boGleicheGroesse(const TCanvas& a, const TCanvas& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height();
+  }
+  // The same place and size of the points, the same picture and pen to start from.
+  static bool boGleichesBild(const TVorschauBild& a, const TVorschauBild& b) {
+    const TCanvas &ca = a.pImage->Canvas(), &cb = b.pImage->Canvas();
+    return a.reScale == b.reScale && a.iHoehe == b.iHoehe && boGleicheGroesse(ca, cb) && ca.PenPos() == cb.PenPos() &&
+           ca.Pen.Color == cb.Pen.Color && ca.Pen.Width == cb.Pen.Width && ca.Pixels() == cb.Pixels();
+  }
+
   void Schliesse() {
     boEnde_.store(true, std::memory_order_release);
-    for (auto& b : aBilder_) b->faden.join();
+    for (auto& b : aBilder_)
+      if (b->faden.joinable()) b->faden.join();
     boGeschlossen_ = true;
   }
 

@@ -59,6 +59,9 @@ inline int32_t iLiesSchritt(const uint8_t*& q, int32_t iVon) {
 }
 }  // namespace
 
+// The kinds list keeps a kind in two bits and the two flags in the others.
+static_assert(TWerkzeugbahn::cLoch <= 3 && TWerkzeugbahn::cVorschauLinie == 0x80);
+
 void TWerkzeugbahn::NeuePlanung(size_t iErwartetePunkte) {
   aSchritte_.clear();
   aAusnahmen_.clear();
@@ -97,7 +100,7 @@ void TWerkzeugbahn::Plane(TBewegart iArt, const TPunkt& ziel, bool boBohrjob) {
       // The plunge after the move to a hole; a second plunge at the same point
       // (another pass) adds no second circle.
       if (boBohrjob && !aArten_.empty() && Art(aArten_.back()) == cEilgang) {
-        aArten_.back() = static_cast<uint8_t>(cLoch | (aArten_.back() & ~cArtMaske));
+        aArten_.SetzeLetzte(static_cast<uint8_t>(cLoch | (aArten_.back() & ~cArtMaske)));
         const float d = iWerkzeug_ >= 0 ? aDurchmesser_[iWerkzeug_] : 0.0f;
         aLoecher_.push_back(TLoch{static_cast<uint32_t>(aArten_.size() - 1), d, letzterPlan_});
         ++iStand_;

@@ -26,6 +26,48 @@ class TWerkzeugbahn {
     TPunktF p;            // the point
   };
 
+  // How the tool reached each point, half a byte a point (a 2,000,000-point
+  // plan: 1 MB): the kind in two bits, cAusnahme and cVorschauLinie in the
+  // other two; read back as the byte they were given.
+  class TArten {
+   public:
+    size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    uint8_t operator[](size_t i) const {
+      const uint8_t h = (a_[i / 2] >> (4 * (i & 1))) & 0xF;
+      return static_cast<uint8_t>((h & 0x3) | (h & 0xC) << 4);
+    }
+    uint8_t back() const { return (*this)[n_ - 1]; }
+    void push_back(uint8_t b) {
+      if (n_ % 2 == 0)
+        a_.push_back(Halb(b));
+      else
+        a_.back() = static_cast<uint8_t>(a_.back() | Halb(b) << 4);
+      ++n_;
+    }
+    void SetzeLetzte(uint8_t b) {
+      const int s = 4 * static_cast<int>((n_ - 1) & 1);
+      uint8_t& z = a_[(n_ - 1) / 2];
+      z = static_cast<uint8_t>((z & ~(0xF << s)) | Halb(b) << s);
+    }
+    void clear() {
+      a_.clear();
+      n_ = 0;
+    }
+    void reserve(size_t n) { a_.reserve((n + 1) / 2); }
+    size_t Bytes() const { return a_.size(); }
+    std::vector<uint8_t> ToVector() const {
+      std::vector<uint8_t> a(n_);
+      for (size_t i = 0; i < n_; ++i) a[i] = (*this)[i];
+      return a;
+    }
+
+   private:
+    static uint8_t Halb(uint8_t b) { return static_cast<uint8_t>((b & 0x3) | (b >> 4 & 0xC)); }
+    std::vector<uint8_t> a_;
+    size_t n_ = 0;
+  };
+
   // ---- the plan, filled by the preview run
   void NeuePlanung(size_t iErwartetePunkte);
   // One step of the preview run. In a drill job the moves between holes are
@@ -45,7 +87,7 @@ class TWerkzeugbahn {
   // Every point, read out (a copy: a view of a big plan reads it by pieces).
   std::vector<TPunktF> Punkte() const;
   // How the tool reached point i (the first point is reached by a rapid).
-  const std::vector<uint8_t>& Arten() const { return aArten_; }
+  const TArten& Arten() const { return aArten_; }
   static TArt Art(uint8_t b) { return static_cast<TArt>(b & cArtMaske); }
   bool boPlanFertig() const { return boPlanFertig_; }
   // Counts new plans, so that a view draws a plan once.
@@ -84,7 +126,7 @@ class TWerkzeugbahn {
   // Bytes the path keeps resident (what is written: room reserved and never
   // written takes no memory).
   size_t HeldBytes() const {
-    return aSchritte_.size() + aArten_.size() + aAusnahmen_.size() * sizeof(TPunktF) +
+    return aSchritte_.size() + aArten_.Bytes() + aAusnahmen_.size() * sizeof(TPunktF) +
            aLoecher_.size() * sizeof(TLoch) + aStuecke_.size() * sizeof(TKasten) +
            aAnfaenge_.size() * sizeof(TAnfang) + aSchnitt_.size() * sizeof(TPunktF) + aSchnittNeu_.size() / 8;
   }
@@ -95,7 +137,7 @@ class TWerkzeugbahn {
   static constexpr uint8_t cArtMaske = 0x3F;
   // Beside the kind: the point lies off its piece's grid (or too far out for
   // it) and is kept whole in aAusnahmen_.
-  static constexpr uint8_t cAusnahme = 0x40;
+  static constexpr uint8_t cAusnahme = 0x40;  // TArten keeps it and cVorschauLinie as bits 2 and 3
   // Where the steps of a piece begin: its grid, the grid point the first step
   // starts from, and the point before it.
   struct TAnfang {
@@ -108,7 +150,7 @@ class TWerkzeugbahn {
   std::vector<uint8_t> aSchritte_;  // per point on the grid: X and Y step, zigzag varints
   std::vector<TPunktF> aAusnahmen_;
   std::vector<TAnfang> aAnfaenge_;
-  std::vector<uint8_t> aArten_;
+  TArten aArten_;
   std::vector<TLoch> aLoecher_;
   std::vector<TKasten> aStuecke_;
   bool boPlanFertig_ = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -12,6 +13,12 @@ void GibSeitenZurueck(const char* p, size_t n) {
   const uintptr_t a = (reinterpret_cast<uintptr_t>(p) + iSeite - 1) & ~(iSeite - 1);
   const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + n) & ~(iSeite - 1);
   if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_DONTNEED);
+}
+
+void GibFreienSpeicherZurueck() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void TVorbelegung::Bis(const void* pAnfang, size_t nBytes, size_t nKapazitaet) {
@@ -33,5 +40,6 @@ void TVorbelegung::Bis(const void* pAnfang, size_t nBytes, size_t nKapazitaet) {
 }
 #else
 void GibSeitenZurueck(const char*, size_t) {}
+void GibFreienSpeicherZurueck() {}
 void TVorbelegung::Bis(const void*, size_t, size_t) {}
 #endif

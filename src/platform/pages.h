@@ -12,6 +12,13 @@
 // not be needed any more. Where the system has no such call, nothing happens.
 void GibSeitenZurueck(const char* p, size_t n);
 
+// Memory the allocator holds free goes back to the system. After a big job
+// is dropped or loaded, its temporaries (the file's text, the previews'
+// copies) stay resident otherwise: glibc raises its threshold for own
+// mappings to the size of the largest block freed (a 30 MB text) and then
+// keeps freed blocks below it in its heaps. Takes about a millisecond.
+void GibFreienSpeicherZurueck();
+
 // Follows one buffer as it is written from its start: Bis makes its room
 // resident up to a mebibyte past the bytes about to be written, within its
 // capacity; a buffer that moved (grown elsewhere) is followed from its new

@@ -191,7 +191,7 @@ TEST_F(Fenster, PlainLinesDrawWhatTheLineReaderDraws) {
     form->ZeichneBeideVorschauen();
     TBild b{form->ImageVorschauS1.Canvas().Pixels(), form->ImageVorschauS3.Canvas().Pixels(),
             form->ImageVorschauS1.Canvas().PenPos(), form->ImageVorschauS3.Canvas().PenPos(),
-            form->Werkzeugbahn.Punkte(), form->Werkzeugbahn.Arten()};
+            form->Werkzeugbahn.Punkte(), form->Werkzeugbahn.Arten().ToVector()};
     return b;
   };
   const TBild a = Vorschau(asSchlicht), b = Vorschau(asGelesen);

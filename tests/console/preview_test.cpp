@@ -158,25 +158,38 @@ TEST(ZeichneVorschau, CuttingMovesAreThinBlackLinesRapidsMoveOnly) {
 // them) while the steps are read, so they change only when the run ends, and
 // then hold what drawing each step in place would have drawn, across many
 // blocks of points, with lines beyond the bitmap, the pen left where it was
-// before the run, and an image laid out anew meanwhile.
+// before the run, and an image laid out anew meanwhile. Two views that would
+// get the same picture (the previews of a load) are drawn once.
 TEST(ZeichneVorschau, BothImagesDrawnElsewhereAsInPlaceAndTakenAtTheEnd) {
-  TImage a, b;
-  a.NewBitmap(1000, 700);
-  b.NewBitmap(400, 280);
-  a.Canvas().MoveTo(7, 9);
-  b.Canvas().MoveTo(-30, 200);
-  TCanvas sollA = a.Canvas(), sollB = b.Canvas();
-  sollA.OnDrawn = sollB.OnDrawn = nullptr;
-  const std::vector<TColor> aLeerA = a.Canvas().Pixels(), aLeerB = b.Canvas().Pixels();
+  struct TAnsicht {
+    int w, h;
+    TPoint stift;
+    double reScale;
+    int iHoehe;
+  };
+  struct Fall {
+    const char* sWas;
+    TAnsicht a, b;
+    int iNeu;  // the image laid out anew (430 x 200) during the run: 0 a, 1 b, -1 none
+  };
+  const TAnsicht ccGross{1000, 700, {7, 9}, 2.0, 700}, ccKlein{400, 280, {-30, 200}, 0.75, 280};
+  const Fall aFaelle[] = {
+      {"two views of their own", ccGross, ccKlein, 1},
+      {"the same view twice", ccKlein, ccKlein, -1},
+      {"the same view twice, the first laid out anew", ccKlein, ccKlein, 0},
+      {"the same view twice, the second laid out anew", ccKlein, ccKlein, 1},
+      {"the same scale, the pen elsewhere", ccKlein, {400, 280, {5, 5}, 0.75, 280}, -1},
+  };
   constexpr long ciSchritte = 100000;  // a dozen blocks
   constexpr long ciNeuAngelegt = 60000;
   const TBewegart aArten[] = {cFraes, cFraes, cFraes, cSchnell, cZuStart, cBohr, cUnbohr};
   std::mt19937 zufall(3);
   std::vector<std::pair<TBewegart, TPunkt>> aSchritte;
-  // A walk of short moves, with a jump now and then (some beyond the bitmap),
-  // so that a line left out shows.
+  // A cut from where the pen stands, then a walk of short moves, with a jump
+  // now and then (some beyond the bitmap), so that a line left out shows.
   double x = 250, y = 170;
-  for (long l = 0; l < ciSchritte; ++l) {
+  aSchritte.push_back({cFraes, TPunkt{x, y, 0, 0}});
+  for (long l = 1; l < ciSchritte; ++l) {
     if (zufall() % 64 == 0) {
       x = static_cast<double>(zufall() % 5600) / 10 - 30;
       y = static_cast<double>(zufall() % 4000) / 10 - 30;
@@ -186,34 +199,49 @@ TEST(ZeichneVorschau, BothImagesDrawnElsewhereAsInPlaceAndTakenAtTheEnd) {
     }
     aSchritte.push_back({aArten[zufall() % std::size(aArten)], TPunkt{x, y, 0, 0}});
   }
-  for (const auto& [iArt, p] : aSchritte) {
-    if (iArt != cFraes && iArt != cSchnell && iArt != cZuStart) continue;
-    for (auto [c, reScale, iHoehe] : {std::tuple{&sollA, 2.0, 700}, std::tuple{&sollB, 0.75, 280}}) {
-      const TPoint q = VorschauPixel(p[0], p[1], reScale, iHoehe);
-      if (iArt == cFraes)
-        c->LineTo(q.X, q.Y);
-      else
-        c->MoveTo(q.X, q.Y);
+  for (const Fall& f : aFaelle) {
+    TImage a, b;
+    TImage* const aBild[] = {&a, &b};
+    const TAnsicht* const aAnsicht[] = {&f.a, &f.b};
+    TCanvas aSoll[2];
+    std::vector<TColor> aLeer[2];
+    for (int k = 0; k < 2; ++k) {
+      aBild[k]->NewBitmap(aAnsicht[k]->w, aAnsicht[k]->h);
+      aBild[k]->Canvas().MoveTo(aAnsicht[k]->stift.X, aAnsicht[k]->stift.Y);
+      aSoll[k] = aBild[k]->Canvas();
+      aSoll[k].OnDrawn = nullptr;
+      aLeer[k] = aBild[k]->Canvas().Pixels();
+    }
+    for (const auto& [iArt, p] : aSchritte) {
+      if (iArt != cFraes && iArt != cSchnell && iArt != cZuStart) continue;
+      for (int k = 0; k < 2; ++k) {
+        const TPoint q = VorschauPixel(p[0], p[1], aAnsicht[k]->reScale, aAnsicht[k]->iHoehe);
+        if (iArt == cFraes)
+          aSoll[k].LineTo(q.X, q.Y);
+        else
+          aSoll[k].MoveTo(q.X, q.Y);
+      }
+    }
+    if (f.iNeu >= 0) aSoll[f.iNeu].SetSize(430, 200);
+    long l = 0;
+    bool boUnberuehrt = true;
+    ZeichneVorschau({TVorschauBild{&a, f.a.reScale, f.a.iHoehe}, TVorschauBild{&b, f.b.reScale, f.b.iHoehe}},
+                    [&](TPunkt& ziel) {
+                      if (l == ciNeuAngelegt) {
+                        boUnberuehrt = a.Canvas().Pixels() == aLeer[0] && b.Canvas().Pixels() == aLeer[1];
+                        if (f.iNeu >= 0) aBild[f.iNeu]->SetBitmapSize(430, 200);
+                      }
+                      if (l == ciSchritte) return cfertig;
+                      ziel = aSchritte[l].second;
+                      return aSchritte[l++].first;
+                    });
+    EXPECT_TRUE(boUnberuehrt) << f.sWas << ": an image was drawn on while the steps were read";
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(aBild[k]->Canvas().Width(), aSoll[k].Width()) << f.sWas << ", image " << k;
+      EXPECT_TRUE(aBild[k]->Canvas().Pixels() == aSoll[k].Pixels()) << f.sWas << ", image " << k;
+      EXPECT_EQ(aBild[k]->Canvas().PenPos(), aSoll[k].PenPos()) << f.sWas << ", image " << k;
     }
   }
-  sollB.SetSize(430, 200);
-  long l = 0;
-  bool boUnberuehrt = true;
-  ZeichneVorschau({TVorschauBild{&a, 2.0, 700}, TVorschauBild{&b, 0.75, 280}}, [&](TPunkt& ziel) {
-    if (l == ciNeuAngelegt) {
-      boUnberuehrt = a.Canvas().Pixels() == aLeerA && b.Canvas().Pixels() == aLeerB;
-      b.SetBitmapSize(430, 200);
-    }
-    if (l == ciSchritte) return cfertig;
-    ziel = aSchritte[l].second;
-    return aSchritte[l++].first;
-  });
-  EXPECT_TRUE(boUnberuehrt) << "an image was drawn on while the steps were read";
-  EXPECT_TRUE(a.Canvas().Pixels() == sollA.Pixels());
-  EXPECT_EQ(a.Canvas().PenPos(), sollA.PenPos());
-  EXPECT_EQ(b.Canvas().Width(), 430);
-  EXPECT_TRUE(b.Canvas().Pixels() == sollB.Pixels());
-  EXPECT_EQ(b.Canvas().PenPos(), sollB.PenPos());
 }
 
 TEST(FormatZahl, PatternsOfTheDisplays) {

@@ -44,6 +44,27 @@ void ExpectPlanGibtZurueck(const std::vector<TPunkt>& aZiele, const std::string&
     ASSERT_EQ(TWerkzeugbahn::Art(w.Arten()[i]), i % 2 ? TWerkzeugbahn::cSchnitt : TWerkzeugbahn::cEilgang) << sWas;
 }
 
+// The kinds go in half a byte a point: each reads back as the byte given,
+// whatever its neighbours, also after the last one is changed (a hole).
+TEST(Werkzeugbahn, KindsReadBackAsGiven) {
+  std::mt19937 rng(11);
+  TWerkzeugbahn::TArten a;
+  std::vector<uint8_t> aSoll;
+  for (int i = 0; i < 1001; ++i) {
+    const uint8_t b = static_cast<uint8_t>(rng() % 3 | (rng() % 2 ? 0x40 : 0) | (rng() % 2 ? TWerkzeugbahn::cVorschauLinie : 0));
+    a.push_back(b);
+    aSoll.push_back(b);
+    if (rng() % 5 == 0) {
+      const uint8_t c = static_cast<uint8_t>(TWerkzeugbahn::cLoch | (b & 0xC0));
+      a.SetzeLetzte(c);
+      aSoll.back() = c;
+    }
+    ASSERT_EQ(a.back(), aSoll.back()) << i;
+  }
+  EXPECT_EQ(a.ToVector(), aSoll);
+  EXPECT_EQ(a.Bytes(), 501u);
+}
+
 TEST(Werkzeugbahn, EveryPointReadsBackAsTheFloatItWasGiven) {
   std::mt19937 rng(3);
   auto fnZahl = [&](int iBis) { return static_cast<int>(rng() % (2 * iBis + 1)) - iBis; };

@@ -34,9 +34,19 @@ TEST(LineIndex, StartsReadBackAsAPlainListWhateverTheLineLengths) {
     int iShort, iLong;   // line lengths: iShort, one in iEvery iLong
     int iEvery;
   };
-  // 64 lines of 1,025 bytes span more than 16 bits: such blocks are kept in full.
+  // Lines shorter than 16 bytes go in half a byte, up to 255 in a byte; a line
+  // of 256 bytes or more keeps its block in full.
   const Case aCases[] = {
       {"short lines", 1000, 14, 14, 1},
+      {"lines of 15 bytes throughout, the longest half a byte holds", 300, 15, 15, 1},
+      {"lines of 16 bytes throughout", 300, 16, 16, 1},
+      {"a line of 16 bytes now and then among short ones", 700, 3, 16, 41},
+      {"a line of 16 bytes at a block's first and last line", 640, 9, 16, 63},
+      {"lines of 255 bytes throughout, the longest a byte holds", 300, 255, 255, 1},
+      {"lines of 256 bytes throughout", 300, 256, 256, 1},
+      {"empty lines (equal starts) and 255 now and then", 500, 0, 255, 7},
+      {"a line of 256 bytes at a block's first and last line", 640, 5, 256, 63},
+      {"a line of 256 bytes in the middle of a block", 640, 200, 256, 32},
       {"one line of 70,000 bytes among short ones", 700, 10, 70000, 300},
       {"lines of 1,025 bytes throughout", 300, 1025, 1025, 1},
       {"a long line now and then, mixed blocks", 2000, 9, 3000, 37},
@@ -84,7 +94,7 @@ TEST(LineIndex, RandomTextsAgreeWithAPlainList) {
       idx.push_back(o);
       a.push_back(o);
       const unsigned r = rng() % 100;
-      o += r < 2 ? 60000 + rng() % 20000 : r < 10 ? rng() % 3000 : rng() % 40;
+      o += r < 2 ? 60000 + rng() % 20000 : r < 5 ? rng() % 3000 : r < 15 ? rng() % 300 : rng() % (iText % 2 ? 16 : 40);
     }
     ExpectSame(idx, a, "random");
     TLineIndex b;
@@ -93,7 +103,7 @@ TEST(LineIndex, RandomTextsAgreeWithAPlainList) {
   }
 }
 
-// A text with a line wider than the 16-bit distances: the memo still finds
+// A text with a line far longer than a length byte holds: the memo still finds
 // its lines and offsets, also after an edit.
 TEST(LineIndex, MemoReadsLinesAroundAVeryLongLine) {
   std::string s;
