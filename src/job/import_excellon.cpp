@@ -205,7 +205,9 @@ class TExcellonWandler {
   size_t iKopfZeilen() const {
     return v_.iKopfZeilen != SIZE_MAX ? v_.iKopfZeilen : 1 + (boMetrischFest() ? 1 : 0) + asWerkzeuge_.size();
   }
-  long long Tausendstel(double mm, double& reVerschiebungMm) const;
+  // The job's unit in thousandths for a coordinate, given in the file's unit
+  // (wert) and in millimetres, and how far rounding moved it.
+  long long Tausendstel(double wert, double mm, double& reVerschiebungMm) const;
   bool boMetrischAus() const { return f_.boMetrisch || !boZollGanz_; }
   bool boMetrischFest() const { return v_.iMetrisch == 1; }
   double reMm() const { return f_.boMetrisch ? 1.0 : cMmProZoll; }
@@ -251,8 +253,23 @@ long long iRundeWeg(double x) {
   return t + (r >= 0.5) - (r <= -0.5);
 }
 
-long long TExcellonWandler::Tausendstel(double mm, double& reVerschiebungMm) const {
+long long TExcellonWandler::Tausendstel(double wert, double mm, double& reVerschiebungMm) const {
   const bool boMetrisch = boMetrischFest();
+  // Most holes are whole thousandths of the job's unit as the file gives
+  // them ("X12.345" in a metric job, "X004000" in an inch one): the value in
+  // the file's unit times 1000 lies within 1e-6 of its rounding, the same as
+  // the way through millimetres below rounds to (which differs from it by a
+  // few units of the last place, under 1e-6 up to the 32-bit limit), and the
+  // shift is below 1e-7 mm, far under the note's 0.0005 mm. Both divisions
+  // are saved (two of the three of a coordinate).
+  if (boMetrisch == f_.boMetrisch) {
+    const double t = wert * 1000;
+    const long long n = iRundeWeg(t);
+    if (std::fabs(t - static_cast<double>(n)) <= 1e-6) {
+      reVerschiebungMm = 0;
+      return n;
+    }
+  }
   const long long n = iRundeWeg(boMetrisch ? mm * 1000 : mm / cMmProZoll * 1000);
   reVerschiebungMm = std::fabs((boMetrisch ? n / 1000.0 : n * cMmProZoll / 1000) - mm);
   return n;
@@ -312,7 +329,7 @@ void TExcellonWandler::Loch(double x, double y) {
   const double reGrenze = boMetrischFest() ? 2147483.647 : 2147483.647 * cMmProZoll;
   if (!(std::fabs(xMm) <= reGrenze && std::fabs(yMm) <= reGrenze)) return SpaetAb(TImportAblehnung::ZahlZuGross);
   double dx = 0, dy = 0;
-  const long long ix = Tausendstel(xMm, dx), iy = Tausendstel(yMm, dy);
+  const long long ix = Tausendstel(x, xMm, dx), iy = Tausendstel(y, yMm, dy);
   const double d = std::max(dx, dy);
   if (d > cRundungOhneNotiz + 1e-9) aus_.Zeile("; gerundet um / rounded by " + Zahl3(d) + " mm");
   // "X-2147483648Y-2147483648" is 24 bytes, well within a line's room.
