@@ -490,7 +490,7 @@ TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
     p = e + 1;
   }
   if (!boKopf_) SchreibeKopf();
-  aus_.Leere();
+  aus_.Schluss();
   boLesefehler_ = erg_.boAbgelehnt();
   nKoerperZeilen_ = erg_.iZeilenZahl() - nKopfZeilen_;
   if (nKopfWerkzeuge_ < asWerkzeuge_.size()) {  // table lines of the body: behind the header's

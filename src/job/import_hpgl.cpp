@@ -640,7 +640,7 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht, co
     boAbbildungAlt_ = true;
   }
   GibStiftAus(false);
-  aus_.Leere();
+  aus_.Schluss();
   if (erg_.boAbgelehnt()) erg_.LeereText();
   return std::move(erg_);
 }
