@@ -198,8 +198,12 @@ inline double Rund(double x) {
 }
 
 // v in decimal at p (|v| at most 2^32 - 1, the line form's numbers are 32-bit);
-// returns the end. The length comes first (bit width times log10 2, 1233/4096,
-// corrected by one comparison), then the digits in pairs from the back.
+// returns the end, and may write up to 3 bytes past it (the callers' lines
+// have room). Below 10000, most of a plot's numbers, without a branch: four
+// digits from two pairs, the leading zeros shifted out ("0812" >> 8 is "812"),
+// four bytes stored. Otherwise the length comes first (bit width times log10
+// 2, 1233/4096, corrected by one comparison), then the digits in pairs from
+// the back.
 inline char* SchreibeZahl(char* p, int64_t v) {
   static constexpr uint32_t aiZehnHoch[] = {1,      10,      100,      1000,      10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
@@ -209,6 +213,15 @@ inline char* SchreibeZahl(char* p, int64_t v) {
       "8081828384858687888990919293949596979899";
   if (v < 0) *p++ = '-';
   uint32_t u = static_cast<uint32_t>(v < 0 ? -v : v);
+  if (std::endian::native == std::endian::little && u < 10000) {
+    uint16_t iHoch, iTief;
+    std::memcpy(&iHoch, acPaare + 2 * (u / 100), 2);
+    std::memcpy(&iTief, acPaare + 2 * (u % 100), 2);
+    const int n = 1 + (u >= 10) + (u >= 100) + (u >= 1000);
+    const uint32_t w = (iHoch | (uint32_t{iTief} << 16)) >> (8 * (4 - n));
+    std::memcpy(p, &w, 4);
+    return p + n;
+  }
   const int t = (std::bit_width(u) * 1233) >> 12;
   char* const e = p + t + (u >= aiZehnHoch[t]) + (u == 0);
   char* q = e;
