@@ -67,8 +67,24 @@ void LeseKopfzeile(std::string_view z, TFormat& f) {
 
 enum class TLesen { keine, ok, zuGross };
 
-// One coordinate after its letter, in the file's unit (inch or mm).
-TLesen LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& wert) {
+// A coordinate's value in thousandths of the file's unit when the digits give
+// it exactly, as "12.345" (12345) or "004000" in 2:4 (400); ciUngenau when they
+// do not ("12.3456", "003937") or it is not worked out.
+constexpr int64_t ciUngenau = INT64_MIN;
+
+// n / 10^k as a whole number when it is one, for the implied decimals of a file.
+int64_t iGeteilt(uint64_t n, int k) {
+  switch (k) {  // constant divisors: a multiplication each
+    case 4: return n % 10 == 0 ? static_cast<int64_t>(n / 10) : ciUngenau;
+    case 5: return n % 100 == 0 ? static_cast<int64_t>(n / 100) : ciUngenau;
+    case 6: return n % 1000 == 0 ? static_cast<int64_t>(n / 1000) : ciUngenau;
+    default: return ciUngenau;
+  }
+}
+
+// One coordinate after its letter, in the file's unit (inch or mm), and the
+// same in exact thousandths where the digits give them (iTausendstel).
+TLesen LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& wert, int64_t& iTausendstel) {
   // Powers of ten that a double holds exactly, so that n / 10^k rounds once.
   static constexpr double areZehnHoch[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -95,6 +111,7 @@ TLesen LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& w
   uint64_t n = 0;
   const char* e = LiesZiffern(a, ende, n);
   const bool boPunkt = e < ende && *e == '.';
+  iTausendstel = ciUngenau;
   if (boPunkt) {
     // "12.345": 12345 / 10^3, exact while the digits fit a double (15 of them).
     uint64_t iBruch = 0;
@@ -105,7 +122,9 @@ TLesen LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& w
     while (e < ende && ((*e >= '0' && *e <= '9') || *e == '.')) ++e;
     i = static_cast<size_t>(e - z.data());
     if (boEinfach) {
-      wert = static_cast<double>(n * aiZehnHoch[e - b] + iBruch) / areZehnHoch[e - b];
+      const uint64_t m = n * aiZehnHoch[e - b] + iBruch;  // below 10^15
+      wert = static_cast<double>(m) / areZehnHoch[e - b];
+      if (e - b <= 3) iTausendstel = static_cast<int64_t>(m * aiZehnHoch[3 - (e - b)]);
     } else {
       const auto r = LiesDezimal(a, e, wert);
       if (r.ec == std::errc::result_out_of_range) return TLesen::zuGross;
@@ -121,8 +140,14 @@ TLesen LeseKoordinate(std::string_view z, size_t& i, const TFormat& f, double& w
     const double reTeiler =
         iStellen >= 0 && iStellen < static_cast<int>(std::size(areZehnHoch)) ? areZehnHoch[iStellen] : std::pow(10.0, iStellen);
     wert = static_cast<double>(n) / reTeiler;
+    if (iStellen >= 0 && iStellen <= 3 && n < aiZehnHoch[15]) {
+      iTausendstel = static_cast<int64_t>(n * aiZehnHoch[3 - iStellen]);
+    } else if (iStellen > 3) {
+      iTausendstel = iGeteilt(n, iStellen);
+    }
   }
   if (boMinus) wert = -wert;
+  if (boMinus && iTausendstel != ciUngenau) iTausendstel = -iTausendstel;
   return std::isfinite(wert) ? TLesen::ok : TLesen::zuGross;
 }
 
@@ -171,6 +196,7 @@ class TExcellonWandler {
   TImportAblehnung iSpaet_ = TImportAblehnung::keine;
   int iSpaetZeile_ = 0;
   double x_ = 0, y_ = 0;
+  int64_t ix_ = 0, iy_ = 0;  // the same in exact thousandths of the file's unit, or ciUngenau
   bool boEnde_ = false;
   bool boZollGanz_ = true;  // every inch coordinate is a whole thousandth
   int iZeile_ = 0;          // 0-based source line at hand
@@ -191,10 +217,10 @@ class TExcellonWandler {
   void Werkzeug(std::string_view z, bool boImKopf);
   void Bohrung(std::string_view z);
   void GBefehl(std::string_view z);
-  bool boLiesPunkt(std::string_view z, size_t& i, double& x, double& y);
+  bool boLiesPunkt(std::string_view z, size_t& i, double& x, double& y, int64_t& ix, int64_t& iy);
   bool boLochZeile(const char*& p, const char* ende);
-  void Punkt(double x, double y);
-  void Loch(double x, double y);
+  void Punkt(double x, double y, int64_t ix, int64_t iy);
+  void Loch(double x, double y, int64_t ix = ciUngenau, int64_t iy = ciUngenau);
   void Schlitz(double x0, double y0, double x1, double y1, bool boFortsetzung);
   void SchreibeKopf();
   bool boSchreibbar();
@@ -205,7 +231,9 @@ class TExcellonWandler {
   size_t iKopfZeilen() const {
     return v_.iKopfZeilen != SIZE_MAX ? v_.iKopfZeilen : 1 + (boMetrischFest() ? 1 : 0) + asWerkzeuge_.size();
   }
-  long long Tausendstel(double mm, double& reVerschiebungMm) const;
+  // The job's unit in thousandths for a coordinate, given in the file's unit
+  // (wert) and in millimetres, and how far rounding moved it.
+  long long Tausendstel(double wert, double mm, int64_t iExakt, double& reVerschiebungMm) const;
   bool boMetrischAus() const { return f_.boMetrisch || !boZollGanz_; }
   bool boMetrischFest() const { return v_.iMetrisch == 1; }
   double reMm() const { return f_.boMetrisch ? 1.0 : cMmProZoll; }
@@ -251,8 +279,29 @@ long long iRundeWeg(double x) {
   return t + (r >= 0.5) - (r <= -0.5);
 }
 
-long long TExcellonWandler::Tausendstel(double mm, double& reVerschiebungMm) const {
+long long TExcellonWandler::Tausendstel(double wert, double mm, int64_t iExakt, double& reVerschiebungMm) const {
   const bool boMetrisch = boMetrischFest();
+  // Most holes are whole thousandths of the job's unit as the file gives
+  // them ("X12.345" in a metric job, "X004000" in an inch one): the value in
+  // the file's unit times 1000 lies within 1e-6 of its rounding, the same as
+  // the way through millimetres below rounds to (which differs from it by a
+  // few units of the last place, under 1e-6 up to the 32-bit limit), and the
+  // shift is below 1e-7 mm, far under the note's 0.0005 mm. Both divisions
+  // are saved (two of the three of a coordinate).
+  if (boMetrisch == f_.boMetrisch) {
+    // The digits' own thousandths are what wert * 1000 rounds to (it is off
+    // them by a few units of its last place), and need not wait for wert.
+    if (iExakt != ciUngenau) {
+      reVerschiebungMm = 0;
+      return iExakt;
+    }
+    const double t = wert * 1000;
+    const long long n = iRundeWeg(t);
+    if (std::fabs(t - static_cast<double>(n)) <= 1e-6) {
+      reVerschiebungMm = 0;
+      return n;
+    }
+  }
   const long long n = iRundeWeg(boMetrisch ? mm * 1000 : mm / cMmProZoll * 1000);
   reVerschiebungMm = std::fabs((boMetrisch ? n / 1000.0 : n * cMmProZoll / 1000) - mm);
   return n;
@@ -284,21 +333,22 @@ bool TExcellonWandler::boSchreibbar() {
 
 // X and Y from i on, each modal: an axis not given keeps its value. False (and
 // the file refused) when a number is too large to read.
-bool TExcellonWandler::boLiesPunkt(std::string_view z, size_t& i, double& x, double& y) {
+bool TExcellonWandler::boLiesPunkt(std::string_view z, size_t& i, double& x, double& y, int64_t& ix, int64_t& iy) {
   while (i < z.size() && (z[i] == 'X' || z[i] == 'Y')) {
     const char c = z[i++];
     double w = 0;
-    const TLesen r = LeseKoordinate(z, i, f_, w);
+    int64_t iw = ciUngenau;
+    const TLesen r = LeseKoordinate(z, i, f_, w, iw);
     if (r == TLesen::zuGross) {
       erg_.LehneAb(TImportAblehnung::ZahlZuGross, iZeile_);
       return false;
     }
-    if (r == TLesen::ok) (c == 'X' ? x : y) = w;
+    if (r == TLesen::ok) (c == 'X' ? x : y) = w, (c == 'X' ? ix : iy) = iw;
   }
   return true;
 }
 
-void TExcellonWandler::Loch(double x, double y) {
+void TExcellonWandler::Loch(double x, double y, int64_t ix, int64_t iy) {
   const double xMm = x * reMm(), yMm = y * reMm();
   if (!f_.boMetrisch && boZollGanz_) {
     const double tx = x * 1000, ty = y * 1000;
@@ -312,15 +362,15 @@ void TExcellonWandler::Loch(double x, double y) {
   const double reGrenze = boMetrischFest() ? 2147483.647 : 2147483.647 * cMmProZoll;
   if (!(std::fabs(xMm) <= reGrenze && std::fabs(yMm) <= reGrenze)) return SpaetAb(TImportAblehnung::ZahlZuGross);
   double dx = 0, dy = 0;
-  const long long ix = Tausendstel(xMm, dx), iy = Tausendstel(yMm, dy);
+  const long long iAusX = Tausendstel(x, xMm, ix, dx), iAusY = Tausendstel(y, yMm, iy, dy);
   const double d = std::max(dx, dy);
   if (d > cRundungOhneNotiz + 1e-9) aus_.Zeile("; gerundet um / rounded by " + Zahl3(d) + " mm");
   // "X-2147483648Y-2147483648" is 24 bytes, well within a line's room.
   char* e = aus_.Platz();
   *e++ = 'X';
-  e = SchreibeZahl(e, ix);
+  e = SchreibeZahl(e, iAusX);
   *e++ = 'Y';
-  e = SchreibeZahl(e, iy);
+  e = SchreibeZahl(e, iAusY);
   aus_.Fertig(e);
 }
 
@@ -357,13 +407,16 @@ void TExcellonWandler::Schlitz(double x0, double y0, double x1, double y1, bool 
 void TExcellonWandler::Bohrung(std::string_view z) {
   size_t i = 0;
   double x = x_, y = y_;
-  if (!boLiesPunkt(z, i, x, y)) return;
+  int64_t ix = ix_, iy = iy_;
+  if (!boLiesPunkt(z, i, x, y, ix, iy)) return;
   if (i < z.size() && z.substr(i, 3) == "G85") {
     i += 3;
     double x1 = x, y1 = y;
-    if (!boLiesPunkt(z, i, x1, y1)) return;
+    int64_t ix1 = ix, iy1 = iy;
+    if (!boLiesPunkt(z, i, x1, y1, ix1, iy1)) return;
     Schlitz(x, y, x1, y1, false);
     x_ = x1, y_ = y1;
+    ix_ = ix1, iy_ = iy1;
     return;
   }
   if (i < z.size()) {
@@ -372,19 +425,20 @@ void TExcellonWandler::Bohrung(std::string_view z) {
     return;
   }
   if (i == 0) return;
-  Punkt(x, y);
+  Punkt(x, y, ix, iy);
 }
 
 // The point of a coordinate line: a hole, or in route mode a move (tool up)
 // or a routed cut (tool down).
-void TExcellonWandler::Punkt(double x, double y) {
+void TExcellonWandler::Punkt(double x, double y, int64_t ix, int64_t iy) {
   if (boFraesmodus_ && boFraesUnten_) {
     Schlitz(x_, y_, x, y, boSchlitzOffen_);
     boSchlitzOffen_ = true;
   } else if (!boFraesmodus_) {
-    Loch(x, y);
+    Loch(x, y, ix, iy);
   }
   x_ = x, y_ = y;
+  ix_ = ix, iy_ = iy;
 }
 
 // A body line that is only coordinates, "X..Y.." up to its break, read where
@@ -395,9 +449,10 @@ bool TExcellonWandler::boLochZeile(const char*& p, const char* ende) {
   const std::string_view z(p, static_cast<size_t>(ende - p));
   size_t i = 0;
   double x = x_, y = y_;
-  if (!boLiesPunkt(z, i, x, y)) return true;  // refused, with this line
+  int64_t ix = ix_, iy = iy_;
+  if (!boLiesPunkt(z, i, x, y, ix, iy)) return true;  // refused, with this line
   if (i < z.size() && z[i] != '\n' && !(z[i] == '\r' && (i + 1 == z.size() || z[i + 1] == '\n'))) return false;
-  Punkt(x, y);
+  Punkt(x, y, ix, iy);
   if (i < z.size() && z[i] == '\r') ++i;
   if (i < z.size()) ++i;
   p += i;
@@ -473,7 +528,7 @@ TImportErgebnis TExcellonWandler::Wandle(std::string_view sText) {
     p = e + 1;
   }
   if (!boKopf_) SchreibeKopf();
-  aus_.Leere();
+  aus_.Schluss();
   boLesefehler_ = erg_.boAbgelehnt();
   nKoerperZeilen_ = erg_.iZeilenZahl() - nKopfZeilen_;
   if (nKopfWerkzeuge_ < asWerkzeuge_.size()) {  // table lines of the body: behind the header's

@@ -96,6 +96,11 @@ class THpglWandler {
   void Rechteck(const TBefehlHpgl& b, bool boRelativ);
   void Keil(const TBefehlHpgl& b);
   TAbbildung Abbildung() const;
+  // Abbildung() for the pen commands of SchlichteStifte, which change no
+  // scaling: worked out again after any other command (two divisions and a
+  // dozen other operations, once for a command of about eight points).
+  TAbbildung abbildung_;
+  bool boAbbildungAlt_ = true;
   TPunktHpgl Skala() const;
   TSehnenWunsch Sehne(const TBefehlHpgl& b, size_t iIndex) const;
 
@@ -276,7 +281,8 @@ void THpglWandler::Stift(const THpglLeser::TStift& st) {
   const bool boUnten = n == Code("PU") ? false : n == Code("PD") ? true : z_.boUnten;
   z_.boUnten = boUnten;
   const bool boSkaliert = z_.boSkaliert;
-  const TAbbildung a = Abbildung();
+  if (boAbbildungAlt_) abbildung_ = Abbildung(), boAbbildungAlt_ = false;
+  const TAbbildung a = abbildung_;
   const auto Punkt = [&](size_t j) {
     const TPunktHpgl u{static_cast<double>(az[j]), static_cast<double>(az[j + 1])};
     return boSkaliert ? a.Plot(u) : u;
@@ -631,9 +637,10 @@ TImportErgebnis THpglWandler::Wandle(std::string_view sText, bool boSchlicht, co
       continue;
     }
     Befehl(b);
+    boAbbildungAlt_ = true;
   }
   GibStiftAus(false);
-  aus_.Leere();
+  aus_.Schluss();
   if (erg_.boAbgelehnt()) erg_.LeereText();
   return std::move(erg_);
 }

@@ -5,12 +5,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "job/import.h"
-#include "platform/pages.h"
+#include "platform/prefault.h"
 
 // A command's two letters as one number, for cheap comparison.
 constexpr uint16_t Code(const char (&s)[3]) { return static_cast<uint16_t>((s[0] << 8) | s[1]); }
@@ -197,8 +198,12 @@ inline double Rund(double x) {
 }
 
 // v in decimal at p (|v| at most 2^32 - 1, the line form's numbers are 32-bit);
-// returns the end. The length comes first (bit width times log10 2, 1233/4096,
-// corrected by one comparison), then the digits in pairs from the back.
+// returns the end, and may write up to 3 bytes past it (the callers' lines
+// have room). Below 10000, most of a plot's numbers, without a branch: four
+// digits from two pairs, the leading zeros shifted out ("0812" >> 8 is "812"),
+// four bytes stored. Otherwise the length comes first (bit width times log10
+// 2, 1233/4096, corrected by one comparison), then the digits in pairs from
+// the back.
 inline char* SchreibeZahl(char* p, int64_t v) {
   static constexpr uint32_t aiZehnHoch[] = {1,      10,      100,      1000,      10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
@@ -208,6 +213,15 @@ inline char* SchreibeZahl(char* p, int64_t v) {
       "8081828384858687888990919293949596979899";
   if (v < 0) *p++ = '-';
   uint32_t u = static_cast<uint32_t>(v < 0 ? -v : v);
+  if (std::endian::native == std::endian::little && u < 10000) {
+    uint16_t iHoch, iTief;
+    std::memcpy(&iHoch, acPaare + 2 * (u / 100), 2);
+    std::memcpy(&iTief, acPaare + 2 * (u % 100), 2);
+    const int n = 1 + (u >= 10) + (u >= 100) + (u >= 1000);
+    const uint32_t w = (iHoch | (uint32_t{iTief} << 16)) >> (8 * (4 - n));
+    std::memcpy(p, &w, 4);
+    return p + n;
+  }
   const int t = (std::bit_width(u) * 1233) >> 12;
   char* const e = p + t + (u >= aiZehnHoch[t]) + (u == 0);
   char* q = e;
@@ -274,14 +288,28 @@ class TZeilenSchreiber {
     iOffen_ += nZeilen;
   }
   void Leere() {
-    vor_.Bis(e_.sText.data(), e_.sText.size() + n_, e_.sText.capacity());
+    if (e_.sText.data() != pVorlauf_) {  // a new text, or one grown elsewhere
+      vorlauf_.reset();
+      pVorlauf_ = e_.sText.data();
+      vorlauf_.emplace(e_.sText.data(), e_.sText.capacity());
+    }
     e_.Block(std::string_view(a_, n_), iOffen_);
+    vorlauf_->Geschrieben(e_.sText.size());
     n_ = iOffen_ = 0;
+  }
+  // The last lines go out, and the pages of the text are left alone.
+  void Schluss() {
+    Leere();
+    vorlauf_.reset();
+    pVorlauf_ = nullptr;
   }
 
  private:
   TImportErgebnis& e_;
-  TVorbelegung vor_;
+  // The text's pages made resident ahead of it on another core: a fresh
+  // page costs about 2.6 us at its first write here, a 30 MB result 20 ms.
+  std::optional<TVorlauf> vorlauf_;
+  const char* pVorlauf_ = nullptr;
   size_t n_ = 0, iOffen_ = 0;
   char a_[1 << 14];
 };

@@ -44,3 +44,44 @@ TVorbelegung::~TVorbelegung() {
   boHalt_.store(true, std::memory_order_relaxed);
   if (t_.joinable()) t_.join();
 }
+
+TVorlauf::TVorlauf(void* p, size_t lu) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (p == nullptr || lu < TVorbelegung::cluAb) return;
+  const uintptr_t luAnfang = (reinterpret_cast<uintptr_t>(p) + cluSeite - 1) & ~(cluSeite - 1);
+  const uintptr_t luEnde = (reinterpret_cast<uintptr_t>(p) + lu) & ~(cluSeite - 1);
+  const uintptr_t luBasis = reinterpret_cast<uintptr_t>(p);
+  try {
+    t_ = std::thread([this, luAnfang, luEnde, luBasis] {
+      uintptr_t a = luAnfang;
+      while (a < luEnde) {
+        // Read before the halt: a stand that includes the destructor's bump shows its halt too.
+        const size_t luStand = luGeschrieben_.load(std::memory_order_acquire);
+        if (boHalt_.load(std::memory_order_relaxed)) return;
+        if (a >= luBasis + luStand + cluVoraus) {  // far enough ahead: sleep until the writer moves on
+          luGeschrieben_.wait(luStand, std::memory_order_acquire);
+          continue;
+        }
+        const size_t n = std::min<uintptr_t>(cluStueck, luEnde - a);
+        if (::madvise(reinterpret_cast<void*>(a), n, MADV_POPULATE_WRITE) != 0) return;
+        a += n;
+        luBelegt_.store(a - luBasis, std::memory_order_relaxed);
+      }
+    });
+    boLaeuft_ = true;
+  } catch (const std::system_error&) {
+    // No thread to spare: the block faults as it is written.
+  }
+#else
+  (void)p;
+  (void)lu;
+#endif
+}
+
+TVorlauf::~TVorlauf() {
+  if (!boLaeuft_) return;
+  boHalt_.store(true, std::memory_order_relaxed);
+  luGeschrieben_.fetch_add(1, std::memory_order_release);  // out of its wait, and shows the halt
+  luGeschrieben_.notify_one();
+  t_.join();
+}

@@ -27,3 +27,31 @@ class TVorbelegung {
   std::atomic<bool> boHalt_{false};
   std::thread t_;
 };
+
+// The same for a block written from its start whose end is not known (a text
+// reserved for more than it will hold): the thread stays at most cluVoraus
+// ahead of what the writer has written, so that pages never written are not
+// made resident. The writer says how far it is with Geschrieben; the thread
+// sleeps while it is far enough ahead.
+class TVorlauf {
+ public:
+  TVorlauf(void* p, size_t lu);
+  ~TVorlauf();
+  TVorlauf(const TVorlauf&) = delete;
+  TVorlauf& operator=(const TVorlauf&) = delete;
+
+  static constexpr size_t cluVoraus = size_t{4} << 20;
+
+  // The first lu bytes are written. Cheap: one store, and a wake only when
+  // the thread has fallen within half its lead.
+  void Geschrieben(size_t lu) {
+    luGeschrieben_.store(lu, std::memory_order_relaxed);
+    if (boLaeuft_ && lu + cluVoraus / 2 > luBelegt_.load(std::memory_order_relaxed)) luGeschrieben_.notify_one();
+  }
+
+ private:
+  std::atomic<bool> boHalt_{false};
+  std::atomic<size_t> luGeschrieben_{0}, luBelegt_{0};
+  bool boLaeuft_ = false;
+  std::thread t_;
+};

@@ -512,6 +512,11 @@ TEST(ImportExcellon, TheJobsUnitAndTableAreThoseOfTheWholeFile) {
        {"%", "M71", "T01C0.8", "T01", "X2540Y5080", "X400Y200", "M30"}},
       {"InchSwitchInTheBody", "M48\nMETRIC\nT1C0.8\n%\nT1\nX25.4Y50.8\nM72\nX1.0Y2.0\nM30\n",
        {"%", "T01C0.8", "T01", "X1000Y2000", "X1000Y2000", "M30"}},
+      // 1 mm is 39.37 thousandths of an inch: X39 lies 0.0094 mm off, Y79 (2.0066 mm) 0.0066 mm.
+      // The last hole keeps the header's 3:3 digits: 1.000 inch.
+      {"MetricHolesOfAnInchJobAreRoundedWithANote",
+       "M48\nMETRIC\nT1C0.8\n%\nT1\nX1.0Y2.0\nX25.4Y50.8\nM72\nX001000Y002000\nM30\n",
+       {"%", "T01C0.8", "T01", "; gerundet um / rounded by 0,0094 mm", "X39Y79", "X1000Y2000", "X1000Y2000", "M30"}},
       {"TableLinesInTheBody", "M48\nINCH\n%\n; first\nT1C0.8\nT1\nX001000Y002000\nT2C1.0\nT2\nX003000Y002000\nM30\n",
        {"%", "T01C0.8", "T02C1.0", "; first", "T01", "T01", "X100Y200", "T02", "T02", "X300Y200", "M30"}},
       {"SlotInAnInchJob", "M48\nINCH\nT1C0.8\n%\nT1\nX001000Y002000\nX001000Y002000G85X002000Y002000\nM30\n",

@@ -98,6 +98,11 @@ TEST(ImportZahlen, NumberFormsConvertToTheirLines) {
         "X1500Y0", "M30"}},
       {"M48\nINCH,LZ\nT1C0.8\n%\nT1\nX1Y12\nX123Y1234\nX12345Y123456\nX1234567Y12345678\nM30\n",
        {"%", "M71", "T01C0.8", "T01", "X254000Y304800", "X312420Y313436", "X313563Y313578", "X313580Y313580", "M30"}},
+      // Implied decimals finer than thousandths: whole ones and others, rounded (halves away from 0).
+      {"M48\n;FILE_FORMAT=3:4\nMETRIC\nT1C0.8\n%\nT1\nX0012346Y-0012340\nX0012345Y0000001\nM30\n",
+       {"%", "M71", "T01C0.8", "T01", "X1235Y-1234", "X1235Y0", "M30"}},
+      {"M48\n;FILE_FORMAT=2:6\nMETRIC\nT1C0.8\n%\nT1\nX01234567Y-00120000\nM30\n",
+       {"%", "M71", "T01C0.8", "T01", "X1235Y-120", "M30"}},
   };
   for (const TFall& f : aFaelle) {
     SCOPED_TRACE(f.sText);
