@@ -515,7 +515,7 @@ class TJobDekoder {
   TTextEncoding& iEncoding_;
   bool boErstes_ = true;
   size_t iLaenge_ = 0;  // bytes of the text written
-  TVorbelegung text_;
+  TSeitenVoraus text_;
   std::string sRoh_;    // a UTF-16 file's bytes
 };
 }  // namespace

@@ -21,7 +21,7 @@ void GibFreienSpeicherZurueck() {
 #endif
 }
 
-void TVorbelegung::Bis(const void* pAnfang, size_t nBytes, size_t nKapazitaet) {
+void TSeitenVoraus::Bis(const void* pAnfang, size_t nBytes, size_t nKapazitaet) {
 #ifdef MADV_POPULATE_WRITE
   constexpr int ciVorbelegen = MADV_POPULATE_WRITE;
 #else
@@ -41,5 +41,5 @@ void TVorbelegung::Bis(const void* pAnfang, size_t nBytes, size_t nKapazitaet) {
 #else
 void GibSeitenZurueck(const char*, size_t) {}
 void GibFreienSpeicherZurueck() {}
-void TVorbelegung::Bis(const void*, size_t, size_t) {}
+void TSeitenVoraus::Bis(const void*, size_t, size_t) {}
 #endif

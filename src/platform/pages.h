@@ -3,7 +3,8 @@
 // the reader. And pages made resident ahead of a writer: on the virtual
 // machines this runs on a page costs about 4 us at its first write, one fault
 // each (a 70 MB job text is 17,000 of them); made resident in one call a
-// mebibyte at a time it costs about a third less.
+// mebibyte at a time it costs a few per cent less (45 MB: 30.2 ms against
+// 31.6 ms faulted page by page).
 #pragma once
 #include <cstddef>
 
@@ -24,7 +25,7 @@ void GibFreienSpeicherZurueck();
 // capacity; a buffer that moved (grown elsewhere) is followed from its new
 // start. Where the system has no such call (Linux before 5.14), the pages
 // fault as before.
-class TVorbelegung {
+class TSeitenVoraus {
  public:
   void Bis(const void* pAnfang, size_t nBytes, size_t nKapazitaet);
 
