@@ -219,72 +219,38 @@ bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchs
   return boSchrittHier(iArt, x, y, z, byAchsen, reWert, boZyklus, f);
 }
 
-// The line that makes up a finishing pass, "N20 G1 X12.5 Y-3.25 Z-0.4 F600":
-// N, G0/G1, X, Y, Z, F with plain numbers, in absolute mm or inch, the motion
-// G0 or G1 in force. Read in one pass into locals and taken straight to its
-// step, without the word table of the full reader (about half of a line's time
-// there). The numbers are those of the full reader (GZahlAb over the same
-// bytes), the feed, the travel check and the step those of boCodes and
-// boBewegung. -1: not such a line, nothing changed yet, the full reader takes
-// it from its start; else as boZeile.
-int TGLeser::iSchlichteBewegung(std::string_view s, TGFehlerMeldung& f) {
-  static_assert(creGZahlGrenze == 1e6, "six whole digits stay below the limit");
-  constexpr int ciGanzeZiffern = 6;
-  const char* p = s.data();
-  const char* const e = p + s.size();
-  double are[3] = {0, 0, 0};  // X, Y, Z as written
-  double reF = 0;
-  uint8_t byGegeben = 0;
-  bool boF = false, boN = false;
-  int iG = -1, iGWoerter = 0;
-  for (;;) {
-    while (p < e && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
-    if (p == e) break;
-    const char c = Gross(*p++);
-    while (p < e && (*p == ' ' || *p == '\t')) ++p;
-    const bool boMinus = p < e && *p == '-';
-    const TGZahl zahl = GZahlAb(p + boMinus, e);
-    if (!zahl.boKurz() || zahl.iZiffern - zahl.iNachkomma > ciGanzeZiffern) return -1;
-    p = zahl.pEnde;
-    switch (c) {
-      case 'G':
-        // G0 or G1 only, as "G1", "G01" or "G1.0"; a second one wins, as in boCodes.
-        if (boMinus || zahl.iNachkomma > 1 || (zahl.iNachkomma == 1 && zahl.luZiffern % 10 != 0)) return -1;
-        if (++iGWoerter > static_cast<int>(z_.aiG.size())) return -1;  // the full reader refuses the line
-        if (zahl.luZiffern / (zahl.iNachkomma == 1 ? 10 : 1) > 1) return -1;
-        iG = static_cast<int>(zahl.luZiffern / (zahl.iNachkomma == 1 ? 10 : 1));
-        break;
-      case 'N':
-        if (boN) return -1;
-        boN = true;
-        break;
-      case 'F':
-        if (boF || boMinus) return -1;
-        boF = true;
-        reF = zahl.re();
-        break;
-      case 'X': case 'Y': case 'Z': {
-        const int a = c - 'X';
-        if (byGegeben & (1 << a)) return -1;
-        byGegeben |= static_cast<uint8_t>(1 << a);
-        are[a] = boMinus ? -zahl.re() : zahl.re();
-        break;
-      }
-      default:
-        return -1;
-    }
+// The line that makes up a finishing pass, "N20 G1 X12.5 Y-3.25 Z-0.4 F600",
+// as the fast path for plain lines read it into z_: N, G0/G1, X, Y, Z, F, in
+// absolute mm or inch, the motion G0 or G1 in force. Taken straight to its
+// step without the word table of boCodes (about half of a line's time there);
+// the feed, the travel check and the step are those of boCodes and
+// boBewegung. -1: not such a line, nothing changed yet, boCodes takes it;
+// else as boZeile.
+int TGLeser::iSchlichteBewegung(TGFehlerMeldung& f) {
+  constexpr auto bit = [](char c) { return uint32_t{1} << (c - 'A'); };
+  // G and M words are not among the letters given (lwDa).
+  if (z_.iMZahl != 0 || (z_.lwDa & ~(bit('N') | bit('X') | bit('Y') | bit('Z') | bit('F'))) != 0) return -1;
+  // G0 or G1 only, as "G1", "G01" or "G1.0" (in tenths); the last one wins, as in boCodes.
+  int iG = -1;
+  for (int k = 0; k < z_.iGZahl; ++k) {
+    if (z_.aiG[k] != 0 && z_.aiG[k] != 10) return -1;
+    iG = z_.aiG[k] / 10;
   }
+  const bool boF = z_.boHat('F');
+  if (boF && std::signbit(z_.re('F'))) return -1;  // boCodes judges a feed with a minus
+  const uint8_t byGegeben = static_cast<uint8_t>((z_.boHat('X') ? cbyGX : 0) | (z_.boHat('Y') ? cbyGY : 0) |
+                                                 (z_.boHat('Z') ? cbyGZ : 0));
   const int iBewegung = iG >= 0 ? iG : iBewegung_;
   // Relative moves need the axes known; a cycle or an arc in force is the full reader's.
   if (iBewegung != 0 && iBewegung != 1) return -1;
   if (boRelativ_ && byGegeben != 0) return -1;
   // From here on as boCodes and boBewegung take the line.
-  if (boF) Vorschub(reF);
+  if (boF) Vorschub(z_.re('F'));
   iBewegung_ = iBewegung;
   if (byGegeben == 0) return 1;
-  const double x = (byGegeben & cbyGX) ? are[0] * reEinheit_ : x_;
-  const double y = (byGegeben & cbyGY) ? are[1] * reEinheit_ : y_;
-  const double z = (byGegeben & cbyGZ) ? are[2] * reEinheit_ : z_Pos_;
+  const double x = (byGegeben & cbyGX) ? z_.re('X') * reEinheit_ : x_;
+  const double y = (byGegeben & cbyGY) ? z_.re('Y') * reEinheit_ : y_;
+  const double z = (byGegeben & cbyGZ) ? z_.re('Z') * reEinheit_ : z_Pos_;
   const uint8_t byNeu = byBekannt_ | byGegeben;
   const TGArt iArt = iBewegung == 0 ? TGArt::Eil : TGArt::Schnitt;
   if (!boSchrittHier(iArt, x, y, z, byNeu, iBewegung == 0 ? 0 : static_cast<float>(reVorschub_), false, f)) return 0;
@@ -297,10 +263,9 @@ int TGLeser::iSchlichteBewegung(std::string_view s, TGFehlerMeldung& f) {
 
 bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde) {
   iZeile_ = iZeile;
-  if (boSchlicht_) {
-    if (const int i = iSchlichteBewegung(s, f); i >= 0) return i == 1;
+  if (LeseGZeile(s, aParameter_, z_) && boSchlicht_) {
+    if (const int i = iSchlichteBewegung(f); i >= 0) return i == 1;
   }
-  LeseGZeile(s, aParameter_, z_);
   switch (z_.iFehler) {
     case TGFehler::keiner: break;
     case TGFehler::unlesbar: f = {TGGrund::unlesbar, ""}; return false;

@@ -58,7 +58,7 @@ class TGLeser {
   double reZyklusR_ = 0, reZyklusZ_ = 0, reZyklusQ_ = 0, reZyklusP_ = 0, reZyklusStart_ = 0;
   bool boZyklusRZ_ = false;
 
-  int iSchlichteBewegung(std::string_view s, TGFehlerMeldung& f);
+  int iSchlichteBewegung(TGFehlerMeldung& f);
   bool boCodes(TGFehlerMeldung& f, bool& boEnde);
   void Vorschub(double reF);
   bool boBewegung(TGFehlerMeldung& f);

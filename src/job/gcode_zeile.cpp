@@ -324,12 +324,13 @@ class TLeser {
 
 bool TGZeile::boNurKommentar() const { return iGZahl == 0 && iMZahl == 0 && lwDa == 0; }
 
-void LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z) {
+bool LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z) {
   z.sKommentar.clear();
   z.iFehler = TGFehler::keiner;
   z.sWort.clear();
-  if (boSchlichteZeile(s, z)) return;
+  if (boSchlichteZeile(s, z)) return true;
   LeseGZeileVoll(s, aParameter, z);
+  return false;
 }
 
 void LeseGZeileVoll(std::string_view s, std::vector<double>& aParameter, TGZeile& z) {

@@ -46,7 +46,6 @@ struct TGZahl {
   return z;
 }
 
-
 enum class TGFehler : uint8_t { keiner, unlesbar, zahl, wort, benannt };
 
 // Highest numbered parameter "#n".
@@ -76,7 +75,9 @@ struct TGZeile {
 };
 
 // Reads line s into z; assignments "#n=value" go into aParameter at once (an
-// unset parameter is NaN). z.iFehler tells why a line cannot be taken.
-void LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z);
+// unset parameter is NaN). z.iFehler tells why a line cannot be taken. True
+// when the fast path for plain lines read it: letters with plain numbers of
+// at most six whole digits, no letter twice, no comment.
+bool LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z);
 // The same without the fast path for plain lines (the tests compare the two).
 void LeseGZeileVoll(std::string_view s, std::vector<double>& aParameter, TGZeile& z);

@@ -405,7 +405,7 @@ inline bool boSchlichteZeile(std::string_view sText, size_t iAb, TSchlichteZeile
 // the end of a pass) it stops and leaves the step to NextMove.
 size_t TFraesprogramm::VorschauSchritte(TVorschauSchritt* a, size_t n) {
   if (boIstGcode_) return GcodeVorschauSchritte(a, n);
-  if (iJetztArt != Vorschau || boIstGcode_ || boIstExcellon || byEinstieg_ != 0 || boErstLinie) return 0;
+  if (iJetztArt != Vorschau || boIstExcellon || byEinstieg_ != 0 || boErstLinie) return 0;
   if (iIstHoehe != BinOben && iIstHoehe != BinUnten) return 0;
   if (byAktuelleWiederholung > iWiederholungen()) return 0;
   const std::string_view sText = oMyMemo.Text();
