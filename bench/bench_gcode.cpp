@@ -5,7 +5,7 @@
 // emulation's run. Reported as lines per second.
 //
 // The G-code text's lines are all plain moves, so the load goes through the
-// reader's short path for moves (one pass into locals, straight to the step);
+// reader's short path for moves (read by the plain-line path, straight to the step);
 // BM_GcodeLesen is that path alone. A shared machine, median of 5 (old: the
 // full word table for every line): the reader 97 ms to 70 ms, load and
 // preview 124 ms to 84 ms, load and emulation 140 ms to 111 ms, the preview
