@@ -9,9 +9,48 @@
 
 namespace {
 
+// Powers of ten that a double holds exactly.
+constexpr double cadZehner[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Numbers of up to this many digits are read by the fast path of reZahl.
+constexpr int ciSchnellZiffern = 15;
+
 bool boBuchstabe(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Gross(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool boZiffer(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one point from p on. Up to 15 digits the value is the
+// integer of the digits over a power of ten, both exact in a double, so the
+// division's one rounding gives the nearest double, as from_chars does:
+// "12.345" is 12345 / 1e3. Longer numbers are left to from_chars.
+struct TZahl {
+  const char* pEnde;
+  uint64_t luZiffern = 0;  // the digits as an integer (when boKurz)
+  int iZiffern = 0;
+  int iNachkomma = 0;
+  bool boPunkt = false;
+
+  bool boKurz() const { return iZiffern > 0 && iZiffern <= ciSchnellZiffern; }
+  double re() const { return static_cast<double>(luZiffern) / cadZehner[iNachkomma]; }
+};
+[[gnu::always_inline]] inline TZahl ZahlAb(const char* p, const char* e) {
+  // Whole digits, then the point and the decimals: two tight loops. Past
+  // ciSchnellZiffern digits the integer may wrap; such a number is not boKurz.
+  TZahl z{p};
+  uint64_t lu = 0;
+  const char* q = p;
+  while (q < e && boZiffer(*q)) lu = lu * 10 + static_cast<uint64_t>(*q++ - '0');
+  z.iZiffern = static_cast<int>(q - p);
+  if (q < e && *q == '.') {
+    z.boPunkt = true;
+    const char* const pKomma = ++q;
+    while (q < e && boZiffer(*q)) lu = lu * 10 + static_cast<uint64_t>(*q++ - '0');
+    z.iNachkomma = static_cast<int>(q - pKomma);
+    z.iZiffern += z.iNachkomma;
+  }
+  z.luZiffern = lu;
+  z.pEnde = q;
+  return z;
+}
 
 // A G or M word in tenths (G90.1 is 901); false when it is none.
 bool boCode(double re, int32_t& iCode) {
@@ -40,7 +79,7 @@ bool boSchlichteZeile(std::string_view s, TGZeile& z) {
     if (c < 'A' || c > 'Z' || c == 'O') return false;
     while (p < e && (*p == ' ' || *p == '\t')) ++p;  // "Z  15.000", as some tools align their numbers
     const bool boMinus = p < e && *p == '-';
-    const TGZahl zahl = GZahlAb(p + boMinus, e);
+    const TZahl zahl = ZahlAb(p + boMinus, e);
     if (!zahl.boKurz() || zahl.iZiffern - zahl.iNachkomma > ciGanzeZiffern) return false;
     p = zahl.pEnde;
     if (c == 'G' || c == 'M') {
@@ -294,7 +333,7 @@ class TLeser {
 
   double reZahl() {
     const char* const pStart = s_.data() + i_;
-    const TGZahl z = GZahlAb(pStart, s_.data() + s_.size());
+    const TZahl z = ZahlAb(pStart, s_.data() + s_.size());
     i_ += static_cast<size_t>(z.pEnde - pStart);
     if (z.iZiffern == 0) {
       Fehler(TGFehler::unlesbar);  // "" or "."

@@ -7,45 +7,6 @@
 #include <string_view>
 #include <vector>
 
-// Powers of ten that a double holds exactly.
-constexpr double cadGZehner[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-// Numbers of up to this many digits are read without from_chars.
-constexpr int ciGSchnellZiffern = 15;
-
-// Digits with at most one point from p on. Up to 15 digits the value is the
-// integer of the digits over a power of ten, both exact in a double, so the
-// division's one rounding gives the nearest double, as from_chars does:
-// "12.345" is 12345 / 1e3. Longer numbers are left to from_chars.
-struct TGZahl {
-  const char* pEnde;
-  uint64_t luZiffern = 0;  // the digits as an integer (when boKurz)
-  int iZiffern = 0;
-  int iNachkomma = 0;
-  bool boPunkt = false;
-
-  bool boKurz() const { return iZiffern > 0 && iZiffern <= ciGSchnellZiffern; }
-  double re() const { return static_cast<double>(luZiffern) / cadGZehner[iNachkomma]; }
-};
-[[gnu::always_inline]] inline TGZahl GZahlAb(const char* p, const char* e) {
-  // Whole digits, then the point and the decimals: two tight loops. Past
-  // ciGSchnellZiffern digits the integer may wrap; such a number is not boKurz.
-  TGZahl z{p};
-  uint64_t lu = 0;
-  const char* q = p;
-  while (q < e && (*q >= '0' && *q <= '9')) lu = lu * 10 + static_cast<uint64_t>(*q++ - '0');
-  z.iZiffern = static_cast<int>(q - p);
-  if (q < e && *q == '.') {
-    z.boPunkt = true;
-    const char* const pKomma = ++q;
-    while (q < e && (*q >= '0' && *q <= '9')) lu = lu * 10 + static_cast<uint64_t>(*q++ - '0');
-    z.iNachkomma = static_cast<int>(q - pKomma);
-    z.iZiffern += z.iNachkomma;
-  }
-  z.luZiffern = lu;
-  z.pEnde = q;
-  return z;
-}
-
 enum class TGFehler : uint8_t { keiner, unlesbar, zahl, wort, benannt };
 
 // Highest numbered parameter "#n".
