@@ -381,10 +381,7 @@ void TForm1::VerbindeEreignisse() {
   Memo1.OnChange = [this](TObject* s) { Memo1Geaendert(s); };
   PageControl1.OnChange = [this](TObject* s) { PageControl1Change(s); };
   Timer1.OnTimer = [this](TObject* s) { Timer1Timer(s); };
-  if (EditionOptionen().boTastaturJog) {
-    OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-    OnKeyUp = [this](TObject* s, Word& k, TShiftState sh) { FormKeyUp(s, k, sh); };
-  } else {
-    KeyPreview = false;
-  }
+  // Every edition previews keys for Esc; the keyboard jog is the others'.
+  OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+  OnKeyUp = [this](TObject* s, Word& k, TShiftState sh) { FormKeyUp(s, k, sh); };
 }

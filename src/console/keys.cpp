@@ -14,7 +14,6 @@ struct TTaste {
 
 // Keypad keys with Num Lock off send Home, Up, ... and so act the same.
 const TTaste aTasten[] = {
-    {27, &TForm1::ButtonStop, false},
     {33, &TForm1::ButtonHR, true},
     {34, &TForm1::ButtonVR, true},
     {35, &TForm1::ButtonVL, true},
@@ -73,12 +72,19 @@ const TTaste* pSucheTaste(int iKeyUndCtrl) {
 }
 }  // namespace
 
+// Esc is a stop source, not a shortcut: it clicks Stop on every tab, whatever
+// has the focus (the wait field stays enabled during a job), with any modifier
+// held (a Ctrl jog) and in every edition, also while a jog key is held.
 // The jog's keys are consumed on the program tab (outside the job memo and the
 // wait field): the focused control must not act on them too, as the "Ansicht"
-// radio buttons would on an arrow key and clear the preview. Esc stops also
-// while a jog key is held; every other key then does nothing.
+// radio buttons would on an arrow key and clear the preview. While a jog key
+// is held every other key does nothing.
 void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
-  if (!EditionOptionen().boTastaturJog) return;  // that edition has no key handlers
+  if (Key == VK_ESCAPE) {
+    if (ButtonStop.Enabled()) ButtonStop.Click();
+    return;
+  }
+  if (!EditionOptionen().boTastaturJog) return;  // that edition has no other keys
   if (PageControl1.ActivePageIndex() != 0 && pButtonOfShort == nullptr) return;
   TControl* pFokus = ActiveControl();
   // The step list takes the arrows itself while it has the focus.
@@ -89,10 +95,7 @@ void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
   if (!t) return;
   if (t->boJog) Key = 0;
   TButton& b = this->*(t->pButton);
-  if (pButtonOfShort != nullptr) {  // a keyboard jog is held; its repeats end here
-    if (&b == &ButtonStop && b.Enabled()) b.Click();
-    return;
-  }
+  if (pButtonOfShort != nullptr) return;  // a keyboard jog is held; its repeats end here
   if (t->boJog) {
     pButtonOfShort = &b;
     if (b.Enabled())

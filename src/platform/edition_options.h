@@ -20,7 +20,7 @@ struct TEditionOptionen {
   bool boMmZahlen;            // an "m" before a number makes it millimetres
   bool boWarten;              // timed waits exist (cWarte, cNoEditWarte, cWarten)
   bool boInitRelais;          // Start takes the relay wishes; else every reset does
-  bool boTastaturJog;         // the window previews keys for jogging
+  bool boTastaturJog;         // the keyboard jog and shortcuts (Esc stops in every edition)
   bool boFahreAchseNull;      // "fahre x=0" .. "fahre z=0" and NachX0 .. NachZ0
   bool boVollePfade;          // file names fixed at start; else bare names
   bool boDreiSettingsKnoepfe; // "Speichern", "Speichern unter", "Laden"; else Button45/46

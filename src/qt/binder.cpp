@@ -586,9 +586,10 @@ void QtBinder::FocusIn(QObject* o) {
 bool QtBinder::FormKey(QObject* o, QEvent* e) {
   if (!pForm_ || !o->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(o);
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (PopupEsc(w, k)) return false;  // the popup closes as well
   QWidget* pFocus = QApplication::focusWidget();
   if (w->window() != pFormWidget_ || (pFocus ? w != pFocus : w != pFormWidget_)) return false;
-  auto* k = static_cast<QKeyEvent*>(e);
   // Held keys repeat as key-downs only, as on the original system.
   if (e->type() == QEvent::KeyRelease && k->isAutoRepeat()) return false;
   Word vk = VirtualKeyOf(*k);
@@ -596,6 +597,19 @@ bool QtBinder::FormKey(QObject* o, QEvent* e) {
   TShiftState s = ShiftStateOf(k->modifiers());
   Word iLeft = e->type() == QEvent::KeyPress ? pForm_->UserKeyDown(vk, s) : pForm_->UserKeyUp(vk, s);
   return iLeft == 0;
+}
+
+// An open popup of our window (a menu, a list) takes the keys while it is
+// open; Esc is a stop all the same. Once per key: its first receiver is the
+// popup's focus widget, or the popup.
+bool QtBinder::PopupEsc(QWidget* w, QKeyEvent* k) {
+  QWidget* pPopup = QApplication::activePopupWidget();
+  if (!pPopup || k->type() != QEvent::KeyPress || k->key() != Qt::Key_Escape) return false;
+  QWidget* pEmpfaenger = pPopup->focusWidget() ? pPopup->focusWidget() : pPopup;
+  QWidget* pEigner = pPopup->parentWidget();
+  if (w != pEmpfaenger || !pEigner || pEigner->window() != pFormWidget_) return false;
+  pForm_->UserKeyDown(VK_ESCAPE, ShiftStateOf(k->modifiers()));
+  return true;
 }
 
 // Typing in an edit goes through the model: digits-only, maximum length, the

@@ -18,6 +18,7 @@
 
 #include "platform/controls.h"
 
+class QKeyEvent;
 class QTimer;
 
 class QtBinder : public QObject {
@@ -56,6 +57,7 @@ class QtBinder : public QObject {
   QWidget* CreatePageControl(TPageControl& c, QWidget* pParent, std::function<void(TChange)>& fnSync);
   void SyncCommon(TControl& c, QWidget* w, TChange ch);
   bool FormKey(QObject* o, QEvent* e);
+  bool PopupEsc(QWidget* w, QKeyEvent* k);
   void FocusIn(QObject* o);
   bool EditKey(TEdit& c, QEvent* e);
   TControl* ControlOf(QObject* o) const;

@@ -17,10 +17,9 @@ class FruehereAusgabe : public Fenster {
   }
 };
 
-TEST_F(FruehereAusgabe, NoKeysNoGoToZeroButtonsSettingsTabFirst) {
+TEST_F(FruehereAusgabe, NoJogKeysNoGoToZeroButtonsSettingsTabFirst) {
   EXPECT_EQ(form->PageControl1.ActivePageIndex(), 1);
   EXPECT_EQ(form->RadioGroup2.Items()[cZoomStart], "Real (100%)");
-  EXPECT_FALSE(form->KeyPreview);
   form->PageControl1.SetActivePageIndex(0);
   Word k = VK_RIGHT;
   form->FormKeyDown(form.get(), k, 0);

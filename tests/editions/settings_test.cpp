@@ -93,8 +93,7 @@ TEST_P(EditionEinstellung, WindowOfTheEdition) {
   EXPECT_EQ(form->Button46.Caption(), "Abbrechen");
   EXPECT_EQ(form->PageControl1.ActivePageIndex(), EditionOptionen().iStartSeite);
   EXPECT_EQ(form->RadioGroup2.Items()[3], EditionOptionen().sZoom4);  // entry 4
-  EXPECT_EQ(static_cast<bool>(form->OnKeyDown), !boFrueher(e));
-  EXPECT_EQ(form->KeyPreview, !boFrueher(e));
+  EXPECT_TRUE(form->KeyPreview && form->OnKeyDown);  // Esc stops in every edition
   for (int i = EditionOptionen().iEingaenge; i < cInZahl; ++i) EXPECT_FALSE(form->aPegelEingang[i]->Visible()) << i;
   EXPECT_EQ(form->CheckBoxPegel5.Caption(), boFrueher(e) ? "NotAus" : "Schneiddraht ok");
   // The hidden go-to-0 buttons answer a click from code only where they exist.
