@@ -48,7 +48,9 @@ BENCHMARK(BM_LadenUndVorschau)->Args({1000000, 0})->Args({1000000, 1})->Unit(ben
 void BM_LadenUndEmulation(benchmark::State& state) { LadenUndLauf(state, emulieren); }
 BENCHMARK(BM_LadenUndEmulation)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
-// The reader alone: the text into steps, without the interpreter around it.
+// The reader alone: the text into steps, without the interpreter around it;
+// state.range(1): 1 with the whole text, as the window's memo gives it (plain
+// lines read ahead on the other cores), 0 line by line on one thread.
 void BM_GcodeLesen(benchmark::State& state) {
   const int iZeilen = static_cast<int>(state.range(0));
   TextHost host(iZeilen, true);
@@ -58,13 +60,13 @@ void BM_GcodeLesen(benchmark::State& state) {
   g.reSicherHoehe = 10;
   const TZeilenQuelle zeile = [&host](int32_t n) { return host.Line(n); };
   for (auto _ : state) {
-    const TGcodeJob job = LeseGcode(zeile, iZeilen, g);
+    const TGcodeJob job = LeseGcode(zeile, iZeilen, g, state.range(1) ? host.Text() : std::string_view());
     if (job.aSchritte.size() < static_cast<size_t>(iZeilen)) state.SkipWithError("the job was not read whole");
     benchmark::DoNotOptimize(job.aSchritte.data());
   }
   state.SetItemsProcessed(state.iterations() * iZeilen);
 }
-BENCHMARK(BM_GcodeLesen)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GcodeLesen)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 
 // The preview again once the steps are read (a zoom change, the emulation).
 void BM_VorschauGelesen(benchmark::State& state) {

@@ -42,6 +42,11 @@ class TextHost : public IJobHost {
   }
   int32_t LineStart(int32_t n) override { return static_cast<int32_t>(aStart[n]); }
   std::string_view Text() override { return sText; }
+  // The text never changes, as a memo's count would not between two loads.
+  bool boTextStand(uint32_t& iStand) override {
+    iStand = 1;
+    return true;
+  }
   void Select(int32_t, int32_t) override {}
   bool boCheckBoxSpindel() override { return false; }
   bool boCheckBoxKuehlung() override { return false; }

@@ -426,11 +426,21 @@ std::string FuzzGcode(const uint8_t* pDaten, size_t iLaenge) {
   g.reSicherHoehe = 10;
   g.boParkGesetzt = true;
   const TZeilenQuelle zeile = [&](int32_t n) { return std::string_view(asZeilen[n]); };
-  const TGcodeJob job = LeseGcode(zeile, static_cast<int32_t>(asZeilen.size()), g);
+  const auto iZeilen = static_cast<int32_t>(asZeilen.size());
+  const TGcodeJob job = LeseGcode(zeile, iZeilen, g);
   // The short paths for plain lines give what the full reader gives, bit for bit.
-  if (const std::string s = sGleicherJob(job, LeseGcode(zeile, static_cast<int32_t>(asZeilen.size()), g, false));
-      !s.empty())
+  if (const std::string s = sGleicherJob(job, LeseGcode(zeile, iZeilen, g, {}, {.boSchlicht = false})); !s.empty())
     return "short path differs from the full reader: " + s;
+  // So do lines read ahead on threads, from the text the memo would hold.
+  std::string sMemo;
+  std::vector<std::string_view> aImMemo;
+  for (const std::string& z : asZeilen) sMemo += z + "\r\n";
+  for (size_t i = 0, n = 0; n < asZeilen.size(); i += asZeilen[n].size() + 2, ++n)
+    aImMemo.push_back(std::string_view(sMemo).substr(i, asZeilen[n].size()));
+  const TZeilenQuelle memo = [&](int32_t n) { return aImMemo[static_cast<size_t>(n)]; };
+  if (const std::string s = sGleicherJob(job, LeseGcode(memo, iZeilen, g, sMemo, {.iFaeden = 2, .iBlockZeilen = 3}));
+      !s.empty())
+    return "lines read ahead differ from the reader's own: " + s;
   if (!job.sFehler.empty()) {
     if (!job.aSchritte.empty()) return "refused job keeps steps";
     if (job.sFehler.rfind(Message85, 0) != 0) return "refusal without its line: " + job.sFehler;

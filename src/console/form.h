@@ -272,6 +272,7 @@ class TForm1 : public TForm, public TSettingsTab, public IMachineHost, public IJ
   int32_t LineCount() override;
   std::string_view Line(int32_t n) override;
   std::string_view Text() override;
+  bool boTextStand(uint32_t& iStand) override;
   int32_t LineStart(int32_t n) override;
   void Select(int32_t iStart, int32_t iLength) override;
   bool boCheckBoxSpindel() override;

@@ -27,6 +27,11 @@ std::string_view TForm1::Line(int32_t n) { return Memo1.Line(n); }
 
 std::string_view TForm1::Text() { return Memo1.Text(); }
 
+bool TForm1::boTextStand(uint32_t& iStand) {
+  iStand = Memo1.TextStand();
+  return true;
+}
+
 int32_t TForm1::LineStart(int32_t n) { return static_cast<int32_t>(Memo1.LineStart(n)); }
 
 void TForm1::Select(int32_t iStart, int32_t iLength) {

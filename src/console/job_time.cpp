@@ -133,6 +133,7 @@ class TStilleZeilen : public IJobHost {
   std::string_view Line(int32_t n) override { return h_.Line(n); }
   int32_t LineStart(int32_t n) override { return h_.LineStart(n); }
   std::string_view Text() override { return h_.Text(); }
+  bool boTextStand(uint32_t& iStand) override { return h_.boTextStand(iStand); }
   void Select(int32_t, int32_t) override {}
   bool boCheckBoxSpindel() override { return h_.boCheckBoxSpindel(); }
   bool boCheckBoxKuehlung() override { return h_.boCheckBoxKuehlung(); }

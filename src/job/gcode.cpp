@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "job/gcode_intern.h"
+#include "job/gcode_vorlesen.h"
 #include "machine/messages.h"
 #include "platform/prefault.h"
 
@@ -219,38 +220,48 @@ bool TGLeser::boSchritt(TGArt iArt, double x, double y, double z, uint8_t byAchs
   return boSchrittHier(iArt, x, y, z, byAchsen, reWert, boZyklus, f);
 }
 
-// The line that makes up a finishing pass, "N20 G1 X12.5 Y-3.25 Z-0.4 F600",
-// as the fast path for plain lines read it into z_: N, G0/G1, X, Y, Z, F, in
-// absolute mm or inch, the motion G0 or G1 in force. Taken straight to its
-// step without the word table of boCodes (about half of a line's time there);
-// the feed, the travel check and the step are those of boCodes and
-// boBewegung. -1: not such a line, nothing changed yet, boCodes takes it;
-// else as boZeile.
-int TGLeser::iSchlichteBewegung(TGFehlerMeldung& f) {
+bool boSchlichtAus(const TGZeile& z, TGSchlicht& r) {
   constexpr auto bit = [](char c) { return uint32_t{1} << (c - 'A'); };
+  r.boDa = false;
   // G and M words are not among the letters given (lwDa).
-  if (z_.iMZahl != 0 || (z_.lwDa & ~(bit('N') | bit('X') | bit('Y') | bit('Z') | bit('F'))) != 0) return -1;
+  if (z.iMZahl != 0 || (z.lwDa & ~(bit('N') | bit('X') | bit('Y') | bit('Z') | bit('F'))) != 0) return false;
   // G0 or G1 only, as "G1", "G01" or "G1.0" (in tenths); the last one wins, as in boCodes.
   int iG = -1;
-  for (int k = 0; k < z_.iGZahl; ++k) {
-    if (z_.aiG[k] != 0 && z_.aiG[k] != 10) return -1;
-    iG = z_.aiG[k] / 10;
+  for (int k = 0; k < z.iGZahl; ++k) {
+    if (z.aiG[k] != 0 && z.aiG[k] != 10) return false;
+    iG = z.aiG[k] / 10;
   }
-  const bool boF = z_.boHat('F');
-  if (boF && std::signbit(z_.re('F'))) return -1;  // boCodes judges a feed with a minus
-  const uint8_t byGegeben = static_cast<uint8_t>((z_.boHat('X') ? cbyGX : 0) | (z_.boHat('Y') ? cbyGY : 0) |
-                                                 (z_.boHat('Z') ? cbyGZ : 0));
-  const int iBewegung = iG >= 0 ? iG : iBewegung_;
+  r.boF = z.boHat('F');
+  if (r.boF && std::signbit(z.re('F'))) return false;  // boCodes judges a feed with a minus
+  r.iG = static_cast<int8_t>(iG);
+  r.byGegeben = static_cast<uint8_t>((z.boHat('X') ? cbyGX : 0) | (z.boHat('Y') ? cbyGY : 0) |
+                                     (z.boHat('Z') ? cbyGZ : 0));
+  r.x = z.re('X');
+  r.y = z.re('Y');
+  r.z = z.re('Z');
+  r.f = z.re('F');
+  r.boDa = true;
+  return true;
+}
+
+// The line that makes up a finishing pass, "N20 G1 X12.5 Y-3.25 Z-0.4 F600",
+// read without the word table of boCodes (about half of a line's time there)
+// straight to its step; the feed, the travel check and the step are those of
+// boCodes and boBewegung. -1: the modes in force are the full reader's,
+// nothing changed yet, boCodes takes it; else as boZeile.
+int TGLeser::iSchlichteBewegung(const TGSchlicht& r, TGFehlerMeldung& f) {
+  const int iBewegung = r.iG >= 0 ? r.iG : iBewegung_;
+  const uint8_t byGegeben = r.byGegeben;
   // Relative moves need the axes known; a cycle or an arc in force is the full reader's.
   if (iBewegung != 0 && iBewegung != 1) return -1;
   if (boRelativ_ && byGegeben != 0) return -1;
   // From here on as boCodes and boBewegung take the line.
-  if (boF) Vorschub(z_.re('F'));
+  if (r.boF) Vorschub(r.f);
   iBewegung_ = iBewegung;
   if (byGegeben == 0) return 1;
-  const double x = (byGegeben & cbyGX) ? z_.re('X') * reEinheit_ : x_;
-  const double y = (byGegeben & cbyGY) ? z_.re('Y') * reEinheit_ : y_;
-  const double z = (byGegeben & cbyGZ) ? z_.re('Z') * reEinheit_ : z_Pos_;
+  const double x = (byGegeben & cbyGX) ? r.x * reEinheit_ : x_;
+  const double y = (byGegeben & cbyGY) ? r.y * reEinheit_ : y_;
+  const double z = (byGegeben & cbyGZ) ? r.z * reEinheit_ : z_Pos_;
   const uint8_t byNeu = byBekannt_ | byGegeben;
   const TGArt iArt = iBewegung == 0 ? TGArt::Eil : TGArt::Schnitt;
   if (!boSchrittHier(iArt, x, y, z, byNeu, iBewegung == 0 ? 0 : static_cast<float>(reVorschub_), false, f)) return 0;
@@ -264,7 +275,10 @@ int TGLeser::iSchlichteBewegung(TGFehlerMeldung& f) {
 bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde) {
   iZeile_ = iZeile;
   if (LeseGZeile(s, aParameter_, z_) && boSchlicht_) {
-    if (const int i = iSchlichteBewegung(f); i >= 0) return i == 1;
+    TGSchlicht r;
+    if (boSchlichtAus(z_, r)) {
+      if (const int i = iSchlichteBewegung(r, f); i >= 0) return i == 1;
+    }
   }
   switch (z_.iFehler) {
     case TGFehler::keiner: break;
@@ -505,13 +519,15 @@ bool TGLeser::boBewegung(TGFehlerMeldung& f) {
   return true;
 }
 
-TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen) {
-  return LeseGcode(Zeile, iZeilen, grenzen, true);
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen,
+                    std::string_view sText) {
+  return LeseGcode(Zeile, iZeilen, grenzen, sText, TGLeseArt{});
 }
 
-TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen, bool boSchlicht) {
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen,
+                    std::string_view sText, const TGLeseArt& art) {
   TGcodeJob job;
-  TGLeser leser(grenzen, job, boSchlicht);
+  TGLeser leser(grenzen, job, art.boSchlicht);
   TGFehlerMeldung f{TGGrund::unlesbar, ""};
   // About one step a line; arcs add more, comments fewer.
   job.aSchritte.reserve(std::min(static_cast<size_t>(std::max(iZeilen, 0)) + 2, ciGcodeMaxSchritte));
@@ -520,9 +536,12 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
   const TVorbelegung vorbelegung(job.aSchritte.data(), job.aSchritte.capacity() * sizeof(TGSchritt));
   // Every job starts by lifting the tool to the safety height where it stands.
   job.aSchritte.push_back(TGSchritt{0, 0, grenzen.reSicherHoehe, 0, 0, TGArt::Eil, cbyGZ, 0, false});
+  TGVorleser vorleser(Zeile, iZeilen, sText, art);
   for (int32_t n = 0; n < iZeilen; ++n) {
     bool boEnde = false;
-    if (!leser.boZeile(Zeile(n), n, f, boEnde)) {
+    const TGSchlicht* pVor = vorleser.pZeile(n);
+    const int iVor = pVor ? leser.iVorgelesen(*pVor, n, f) : -1;
+    if (iVor >= 0 ? iVor == 0 : !leser.boZeile(Zeile(n), n, f, boEnde)) {
       job.sFehler = Message85 + std::to_string(n + 1) + ": " + sGrundText(f);
       job.iFehlerZeile = n;
       job.aSchritte.clear();

@@ -122,4 +122,8 @@ double GcodeDrehzahl(const TGcodeJob& job, size_t iSchritt);
 // A value as the file would write it, whatever the C locale: "6000", "1234.5".
 std::string sGcodeZahl(double re);
 
-TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen);
+// sText: the whole text the lines are views into, "\r\n" between lines (the
+// memo's form), or empty. With it, a big job's plain lines are read ahead on
+// the machine's other cores; the job is the same either way.
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen,
+                    std::string_view sText = {});

@@ -16,15 +16,39 @@ struct TGFehlerMeldung {
   std::string sWort;
 };
 
-// The reader; boSchlicht false: every line through the full reader (the tests
-// compare both ways).
-TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen, bool boSchlicht);
+// How the reader goes about it (the tests compare the ways).
+struct TGLeseArt {
+  bool boSchlicht = true;  // false: every line through the full reader
+  int iFaeden = -1;        // threads reading plain lines ahead; -1: as the machine has cores
+  int32_t iBlockZeilen = 16384;  // lines a thread reads ahead at a time
+};
+TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen,
+                    std::string_view sText, const TGLeseArt& art);
+
+// A plain move line ("N20 G1 X12.5 Y-3.25 Z-0.4 F600") as far as it can be
+// taken without the reader's state: N, G0/G1, X, Y, Z, F with plain numbers,
+// no M word, no F with a minus. The modes and the position then make it a step.
+struct TGSchlicht {
+  double x = 0, y = 0, z = 0, f = 0;  // in file units, as written
+  int8_t iG = -1;                     // the line's last G0 or G1; -1: none
+  uint8_t byGegeben = 0;              // cbyGX... written
+  bool boF = false;
+  bool boDa = false;  // such a line; else the full reader takes it
+};
+// The line z as such a line; false when it is not one.
+bool boSchlichtAus(const TGZeile& z, TGSchlicht& r);
 
 class TGLeser {
  public:
   TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job, bool boSchlicht = true);
   // False with the reason when the line is refused; boEnde after M2/M30.
   bool boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde);
+  // A plain line read ahead: 1 taken, 0 refused (reason set), -1 the modes in
+  // force need the full reader (nothing changed yet): boZeile then takes it.
+  int iVorgelesen(const TGSchlicht& r, int32_t iZeile, TGFehlerMeldung& f) {
+    iZeile_ = iZeile;
+    return iSchlichteBewegung(r, f);
+  }
 
  private:
   const TGcodeGrenzen& g_;
@@ -58,7 +82,7 @@ class TGLeser {
   double reZyklusR_ = 0, reZyklusZ_ = 0, reZyklusQ_ = 0, reZyklusP_ = 0, reZyklusStart_ = 0;
   bool boZyklusRZ_ = false;
 
-  int iSchlichteBewegung(TGFehlerMeldung& f);
+  int iSchlichteBewegung(const TGSchlicht& r, TGFehlerMeldung& f);
   bool boCodes(TGFehlerMeldung& f, bool& boEnde);
   void Vorschub(double reF);
   bool boBewegung(TGFehlerMeldung& f);

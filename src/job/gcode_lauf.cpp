@@ -101,9 +101,15 @@ void TFraesprogramm::LadeGcode() {
   const TPunkt park = maschine_.rParkPos();
   g.boParkGesetzt = park[0] != 0 || park[1] != 0 || park[2] != 0;
   g.boWarten = pOptionen_->boWarten;
+  // The key of what the steps were read from. The memo's change count spares a
+  // pass over the text, which a window's load asks for about six times (a
+  // 25 MB job: 3.4 ms each).
   TSchluessel k;
   const std::string_view sText = oMyMemo.Text();
-  if (!sText.empty()) {
+  uint32_t iStand = 0;
+  if (oMyMemo.boTextStand(iStand)) {
+    k.Dazu(static_cast<double>(iStand));
+  } else if (!sText.empty()) {
     k.Dazu(sText);
   } else {
     for (int32_t n = 0; n < iZeilen; ++n) k.Dazu(zeile(n));
@@ -115,7 +121,7 @@ void TFraesprogramm::LadeGcode() {
   // The refusal and the notes are in the language of the messages.
   k.Dazu(static_cast<double>(iMeldungsSprache()));
   if (gcode_ && k.lw() == lwGcodeSchluessel_) return;
-  gcode_ = std::make_shared<const TGcodeJob>(LeseGcode(zeile, iZeilen, g));
+  gcode_ = std::make_shared<const TGcodeJob>(LeseGcode(zeile, iZeilen, g, sText));
   lwGcodeSchluessel_ = k.lw();
 }
 

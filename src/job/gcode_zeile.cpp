@@ -363,11 +363,15 @@ class TLeser {
 
 bool TGZeile::boNurKommentar() const { return iGZahl == 0 && iMZahl == 0 && lwDa == 0; }
 
-bool LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z) {
+bool LeseGZeileSchlicht(std::string_view s, TGZeile& z) {
   z.sKommentar.clear();
   z.iFehler = TGFehler::keiner;
   z.sWort.clear();
-  if (boSchlichteZeile(s, z)) return true;
+  return boSchlichteZeile(s, z);
+}
+
+bool LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z) {
+  if (LeseGZeileSchlicht(s, z)) return true;
   LeseGZeileVoll(s, aParameter, z);
   return false;
 }

@@ -40,5 +40,8 @@ struct TGZeile {
 // when the fast path for plain lines read it: letters with plain numbers of
 // at most six whole digits, no letter twice, no comment.
 bool LeseGZeile(std::string_view s, std::vector<double>& aParameter, TGZeile& z);
+// The fast path alone: false (z not complete) for every line it does not take.
+// It needs no parameters, so lines can be read with it on any thread.
+bool LeseGZeileSchlicht(std::string_view s, TGZeile& z);
 // The same without the fast path for plain lines (the tests compare the two).
 void LeseGZeileVoll(std::string_view s, std::vector<double>& aParameter, TGZeile& z);

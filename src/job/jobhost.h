@@ -23,6 +23,10 @@ class IJobHost {
   // form), else empty: a G-code job's re-read key is then taken over it at
   // memory speed rather than line by line.
   virtual std::string_view Text() { return {}; }
+  // A number that changes with every change of those lines (the memo counts
+  // them), where the host keeps one: the re-read key then needs no pass over
+  // the text. False: no such number, the text itself is the key.
+  virtual bool boTextStand(uint32_t& /*iStand*/) { return false; }
   virtual void Select(int32_t iStart, int32_t iLength) = 0;
   // "Frässpindel mit Software Steuern" and "Kühlung / Absaugung mit Software steuern".
   virtual bool boCheckBoxSpindel() = 0;

@@ -53,3 +53,23 @@ TEST_F(Fenster, MainTabShowsTheSpindleSpeedOfAGcodeJob) {
   }
   SetzeMeldungen(cDeutsch);
 }
+
+// The steps are those of the text shown after every change of the job memo,
+// also one that keeps the text's length: typed, and set whole from a file.
+TEST_F(Fenster, EveryChangeOfTheJobTextReadsTheStepsAgain) {
+  SchreibeDatei("a.ngc", "G0 X1 Y1\nG1 X100\n");
+  SchreibeDatei("b.ngc", "G0 X1 Y1\nG1 X900\n");
+  auto fnFehler = [&] { return form->MyProgramm->sGcodeFehler(); };
+  dialogs.ChooseOpen(Pfad("a.ngc"));
+  form->ButtonladeProgramm.Click();
+  ASSERT_EQ(fnFehler(), "");
+  const size_t i = form->Memo1.Text().find("X100") + 1;
+  form->Memo1.UserReplace(i, 1, "9");  // X900: beyond the travel
+  EXPECT_NE(fnFehler().find(Message85 + "2:"), std::string::npos) << fnFehler();
+  form->Memo1.UserReplace(i, 1, "1");
+  EXPECT_EQ(fnFehler(), "");
+  dialogs.ChooseOpen(Pfad("b.ngc"));
+  dialogs.iDefaultAnswer = TModalResult::mrOk;
+  form->ButtonladeProgramm.Click();
+  EXPECT_NE(fnFehler().find(Message85 + "2:"), std::string::npos) << fnFehler();
+}

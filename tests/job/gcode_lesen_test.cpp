@@ -1,6 +1,6 @@
 // Reading G-code fast: plain lines take a short path that must read exactly
-// as the full reader does, plain moves a short path to their step that must
-// give the whole job the full reader gives, numbers must be the nearest
+// as the full reader does, plain moves a short path to their step (also read
+// ahead on threads) that must give the whole job the full reader gives, numbers must be the nearest
 // double, and the key that keeps steps already read must change with any edit
 // of the text.
 #include <gtest/gtest.h>
@@ -174,7 +174,22 @@ std::string sJobBeschreibung(const TGcodeJob& job) {
   return s;
 }
 
+// The job of the full reader, bit for bit, from the short path for moves, and
+// from lines read ahead on threads in blocks of a few lines (the text's lines
+// as views into it, as the memo gives them, or copies, which are read line by
+// line as before).
 TEST(GcodeSchlicht, PlainMovesGiveTheJobOfTheFullReader) {
+  struct TWeg {
+    const char* sName;
+    TGLeseArt art;
+    bool boText;
+  };
+  const TWeg aWege[] = {
+      {"short path", {}, false},
+      {"read ahead, 3 threads, 4 lines a block", {.iFaeden = 3, .iBlockZeilen = 4}, true},
+      {"read ahead, 1 thread, 1 line a block", {.iFaeden = 1, .iBlockZeilen = 1}, true},
+      {"read ahead, lines not in the text", {.iFaeden = 2, .iBlockZeilen = 2}, false},
+  };
   long lSchritte = 0, lFehler = 0;
   for (unsigned iFall = 0; iFall < 400; ++iFall) {
     std::mt19937 zufall(iFall);
@@ -195,9 +210,15 @@ TEST(GcodeSchlicht, PlainMovesGiveTheJobOfTheFullReader) {
     g.reFraesMax = 10;  // 600 mm/min: F1000 and up is noted
     g.reSicherHoehe = 10;
     const int32_t iZeilen = static_cast<int32_t>(aZeilen.size());
-    const TGcodeJob schlicht = LeseGcode(zeile, iZeilen, g, true);
-    const TGcodeJob voll = LeseGcode(zeile, iZeilen, g, false);
-    ASSERT_EQ(sJobBeschreibung(schlicht), sJobBeschreibung(voll)) << "case " << iFall << "\n" << sJob;
+    const std::vector<std::string> asKopie(aZeilen.begin(), aZeilen.end());
+    const TZeilenQuelle kopie = [&](int32_t n) { return std::string_view(asKopie[static_cast<size_t>(n)]); };
+    const TGcodeJob voll = LeseGcode(zeile, iZeilen, g, {}, {.boSchlicht = false});
+    const std::string sVoll = sJobBeschreibung(voll);
+    for (const TWeg& w : aWege) {
+      const TGcodeJob job = w.boText ? LeseGcode(zeile, iZeilen, g, sJob, w.art)
+                                     : LeseGcode(kopie, iZeilen, g, w.art.iFaeden > 0 ? sJob : "", w.art);
+      ASSERT_EQ(sJobBeschreibung(job), sVoll) << w.sName << ", case " << iFall << "\n" << sJob;
+    }
     lSchritte += static_cast<long>(voll.aSchritte.size());
     lFehler += !voll.sFehler.empty();
   }

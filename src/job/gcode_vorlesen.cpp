@@ -1,0 +1,141 @@
+// Plain lines read ahead on other threads, block by block, in a ring of
+// buffers that the reader hands back as it goes (gcode_vorlesen.h).
+//
+// With 8 threads and blocks of 16,384 lines the ring holds 18 blocks: a
+// 1,000,000-line job (61 blocks) keeps at most 18 x 16,384 x 40 bytes, about
+// 12 MB, of records at once. A thread takes the next block in line order
+// (iNaechster_), waits until the buffer that block goes into is handed back,
+// reads the block's lines, and marks the buffer with the block's number; the
+// reader waits for that mark before it takes the block's lines.
+#include "job/gcode_vorlesen.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <system_error>
+
+#include "job/gcode_zeile.h"
+
+namespace {
+
+// Below this many lines, threads cost more than they spare (starting one: about 50 us).
+constexpr int32_t ciVorlesenAb = 65536;
+// More threads than this wait for the reader, whose own part (the step) is
+// about a sixth of a plain line's time.
+constexpr int ciFaedenMax = 8;
+
+}  // namespace
+
+TGVorleser::TGVorleser(const TZeilenQuelle& Zeile, int32_t iZeilen, std::string_view sText, const TGLeseArt& art)
+    : sText_(sText), iZeilen_(iZeilen), iBlockZeilen_(std::max(art.iBlockZeilen, 1)) {
+  const int iFaeden =
+      art.iFaeden >= 0 ? art.iFaeden : std::min(ciFaedenMax, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+  const int32_t iAb = art.iFaeden >= 0 ? 2 * iBlockZeilen_ : ciVorlesenAb;
+  if (!art.boSchlicht || iFaeden <= 0 || sText.empty() || iZeilen < iAb) return;
+  iBloecke_ = static_cast<int32_t>((static_cast<int64_t>(iZeilen) + iBlockZeilen_ - 1) / iBlockZeilen_);
+  if (!boTextStimmt(Zeile)) {
+    iBloecke_ = 0;
+    return;
+  }
+  const size_t iPuffer = static_cast<size_t>(std::min(iBloecke_, 2 * iFaeden + 2));
+  aPuffer_ = std::vector<TPuffer>(iPuffer);
+  for (size_t b = 0; b < iPuffer; ++b) {
+    aPuffer_[b].a.resize(static_cast<size_t>(iBlockZeilen_));
+    aPuffer_[b].iFreiAb.store(static_cast<int32_t>(b));
+  }
+  try {
+    for (int i = 0; i < iFaeden; ++i) aFaeden_.emplace_back([this] { Lies(); });
+  } catch (const std::system_error&) {
+    if (aFaeden_.empty()) iBloecke_ = 0;  // no thread at all: the reader reads every line itself
+  }
+}
+
+TGVorleser::~TGVorleser() { Halt(); }
+
+void TGVorleser::Halt() {
+  boHalt_.store(true);
+  for (TPuffer& p : aPuffer_) {
+    p.iFreiAb.store(INT32_MAX);
+    p.iFreiAb.notify_all();
+  }
+  for (std::thread& t : aFaeden_) t.join();
+  aFaeden_.clear();
+}
+
+// Where each block's lines begin in the text: the lines must be views into it,
+// in order. A host whose lines are not (a copy, another break) is read line
+// by line as before.
+bool TGVorleser::boTextStimmt(const TZeilenQuelle& Zeile) {
+  const auto luAnfang = reinterpret_cast<uintptr_t>(sText_.data());
+  aluBlockAb_.resize(static_cast<size_t>(iBloecke_) + 1);
+  size_t luVorher = 0;
+  for (int32_t k = 0; k < iBloecke_; ++k) {
+    const auto luZeile = reinterpret_cast<uintptr_t>(Zeile(k * iBlockZeilen_).data());
+    if (luZeile < luAnfang || luZeile - luAnfang > sText_.size()) return false;
+    const size_t lu = luZeile - luAnfang;
+    if (k > 0 && lu <= luVorher) return false;
+    aluBlockAb_[static_cast<size_t>(k)] = luVorher = lu;
+  }
+  aluBlockAb_.back() = sText_.size();
+  return true;
+}
+
+// A thread's loop: the next block, once its buffer is free.
+void TGVorleser::Lies() {
+  const auto iPuffer = static_cast<int32_t>(aPuffer_.size());
+  for (;;) {
+    const int32_t k = iNaechster_.fetch_add(1);
+    if (k >= iBloecke_ || boHalt_.load()) return;
+    TPuffer& p = aPuffer_[static_cast<size_t>(k % iPuffer)];
+    for (int32_t v = p.iFreiAb.load(std::memory_order_acquire); v < k; v = p.iFreiAb.load(std::memory_order_acquire))
+      p.iFreiAb.wait(v);
+    if (boHalt_.load()) return;
+    if (!boLiesBlock(k, p.a.data()))
+      for (TGSchlicht& r : p.a) r.boDa = false;
+    p.iFertig.store(k, std::memory_order_release);
+    p.iFertig.notify_all();
+  }
+}
+
+// The lines of block k into a; false when the block's text does not hold
+// exactly its lines, as the line source gives them.
+bool TGVorleser::boLiesBlock(int32_t k, TGSchlicht* a) {
+  const int32_t n0 = k * iBlockZeilen_;
+  const int32_t n1 = std::min(n0 + iBlockZeilen_, iZeilen_);
+  const char* p = sText_.data() + aluBlockAb_[static_cast<size_t>(k)];
+  const char* const e = sText_.data() + aluBlockAb_[static_cast<size_t>(k) + 1];
+  TGZeile z;
+  for (int32_t n = n0; n < n1; ++n) {
+    if (p >= e) return false;
+    const auto* q = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
+    if (!q) q = e;
+    size_t lu = static_cast<size_t>(q - p);
+    if (lu > 0 && p[lu - 1] == '\r') --lu;
+    TGSchlicht& r = a[n - n0];
+    if (!LeseGZeileSchlicht(std::string_view(p, lu), z) || !boSchlichtAus(z, r)) r.boDa = false;
+    p = q < e ? q + 1 : e;
+  }
+  return p == e;
+}
+
+// The reader is done with the block it was in: hand its buffer back, and wait
+// for the block of line n.
+void TGVorleser::NaechsterBlock(int32_t n) {
+  pBlock_ = nullptr;
+  iBlockEnde_ = INT32_MAX;
+  if (iBloecke_ == 0) return;
+  const auto iPuffer = static_cast<int32_t>(aPuffer_.size());
+  if (iBlock_ >= 0) {
+    TPuffer& alt = aPuffer_[static_cast<size_t>(iBlock_ % iPuffer)];
+    alt.iFreiAb.store(iBlock_ + iPuffer, std::memory_order_release);
+    alt.iFreiAb.notify_all();
+  }
+  iBlock_ = n / iBlockZeilen_;
+  if (iBlock_ >= iBloecke_) return;
+  TPuffer& p = aPuffer_[static_cast<size_t>(iBlock_ % iPuffer)];
+  for (int32_t v = p.iFertig.load(std::memory_order_acquire); v < iBlock_; v = p.iFertig.load(std::memory_order_acquire))
+    p.iFertig.wait(v);
+  pBlock_ = p.a.data();
+  iBlockAnfang_ = iBlock_ * iBlockZeilen_;
+  iBlockEnde_ = std::min(iBlockAnfang_ + iBlockZeilen_, iZeilen_);
+}
