@@ -249,7 +249,7 @@ bool boSchlichtAus(const TGZeile& z, TGSchlicht& r) {
 // straight to its step; the feed, the travel check and the step are those of
 // boCodes and boBewegung. -1: the modes in force are the full reader's,
 // nothing changed yet, boCodes takes it; else as boZeile.
-int TGLeser::iSchlichteBewegung(const TGSchlicht& r, TGFehlerMeldung& f) {
+[[gnu::always_inline]] inline int TGLeser::iSchlichteBewegung(const TGSchlicht& r, TGFehlerMeldung& f) {
   const int iBewegung = r.iG >= 0 ? r.iG : iBewegung_;
   const uint8_t byGegeben = r.byGegeben;
   // Relative moves need the axes known; a cycle or an arc in force is the full reader's.
@@ -272,10 +272,23 @@ int TGLeser::iSchlichteBewegung(const TGSchlicht& r, TGFehlerMeldung& f) {
   return 1;
 }
 
+int32_t TGLeser::iVorgelesene(const TGSchlicht* a, int32_t n, int32_t nEnde, TGFehlerMeldung& f, bool& boAbgelehnt) {
+  for (const TGSchlicht* r = a; n < nEnde && r->boDa; ++n, ++r) {
+    iZeile_ = n;
+    const int i = iSchlichteBewegung(*r, f);
+    if (i < 0) break;
+    if (i == 0) {
+      boAbgelehnt = true;
+      break;
+    }
+  }
+  return n;
+}
+
 bool TGLeser::boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde) {
   iZeile_ = iZeile;
   if (LeseGZeile(s, aParameter_, z_) && boSchlicht_) {
-    TGSchlicht r;
+    TGSchlicht r{};
     if (boSchlichtAus(z_, r)) {
       if (const int i = iSchlichteBewegung(r, f); i >= 0) return i == 1;
     }
@@ -531,17 +544,26 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
   TGFehlerMeldung f{TGGrund::unlesbar, ""};
   // About one step a line; arcs add more, comments fewer.
   job.aSchritte.reserve(std::min(static_cast<size_t>(std::max(iZeilen, 0)) + 2, ciGcodeMaxSchritte));
-  // Its pages are faulted in ahead while the lines are read (1,000,000 lines:
-  // 40 MB, about 30 ms of faults that the reading no longer waits for).
+  // The threads first: the faulting in below holds the address space's lock
+  // for 1 MB at a time, and each new thread's stack must wait for it (8
+  // threads took 3 to 5 ms so).
+  TGVorleser vorleser(Zeile, iZeilen, sText, art);
+  // The step list's pages are faulted in ahead while the lines are read.
   const TVorbelegung vorbelegung(job.aSchritte.data(), job.aSchritte.capacity() * sizeof(TGSchritt));
   // Every job starts by lifting the tool to the safety height where it stands.
   job.aSchritte.push_back(TGSchritt{0, 0, grenzen.reSicherHoehe, 0, 0, TGArt::Eil, cbyGZ, 0, false});
-  TGVorleser vorleser(Zeile, iZeilen, sText, art);
   for (int32_t n = 0; n < iZeilen; ++n) {
-    bool boEnde = false;
-    const TGSchlicht* pVor = vorleser.pZeile(n);
-    const int iVor = pVor ? leser.iVorgelesen(*pVor, n, f) : -1;
-    if (iVor >= 0 ? iVor == 0 : !leser.boZeile(Zeile(n), n, f, boEnde)) {
+    // The lines read ahead from n on, as far as they go; then line n itself.
+    bool boEnde = false, boAbgelehnt = false;
+    int32_t nEnde = 0;
+    if (const TGSchlicht* a = vorleser.pAb(n, nEnde)) {
+      n = leser.iVorgelesene(a, n, nEnde, f, boAbgelehnt);
+      if (n == nEnde && !boAbgelehnt) {
+        --n;  // the block is done; the loop goes on with the next one
+        continue;
+      }
+    }
+    if (boAbgelehnt || !leser.boZeile(Zeile(n), n, f, boEnde)) {
       job.sFehler = Message85 + std::to_string(n + 1) + ": " + sGrundText(f);
       job.iFehlerZeile = n;
       job.aSchritte.clear();

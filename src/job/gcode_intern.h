@@ -20,7 +20,7 @@ struct TGFehlerMeldung {
 struct TGLeseArt {
   bool boSchlicht = true;  // false: every line through the full reader
   int iFaeden = -1;        // threads reading plain lines ahead; -1: as the machine has cores
-  int32_t iBlockZeilen = 16384;  // lines a thread reads ahead at a time
+  int32_t iBlockZeilen = 8192;  // lines a thread reads ahead at a time
 };
 TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGrenzen& grenzen,
                     std::string_view sText, const TGLeseArt& art);
@@ -28,12 +28,14 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
 // A plain move line ("N20 G1 X12.5 Y-3.25 Z-0.4 F600") as far as it can be
 // taken without the reader's state: N, G0/G1, X, Y, Z, F with plain numbers,
 // no M word, no F with a minus. The modes and the position then make it a step.
+// No member initializers: the read-ahead buffers are allocated without
+// writing them, so that their pages fault in on the threads that fill them.
 struct TGSchlicht {
-  double x = 0, y = 0, z = 0, f = 0;  // in file units, as written
-  int8_t iG = -1;                     // the line's last G0 or G1; -1: none
-  uint8_t byGegeben = 0;              // cbyGX... written
-  bool boF = false;
-  bool boDa = false;  // such a line; else the full reader takes it
+  double x, y, z, f;  // in file units, as written
+  int8_t iG;          // the line's last G0 or G1; -1: none
+  uint8_t byGegeben;  // cbyGX... written
+  bool boF;
+  bool boDa;  // such a line; else the full reader takes it
 };
 // The line z as such a line; false when it is not one.
 bool boSchlichtAus(const TGZeile& z, TGSchlicht& r);
@@ -43,12 +45,10 @@ class TGLeser {
   TGLeser(const TGcodeGrenzen& grenzen, TGcodeJob& job, bool boSchlicht = true);
   // False with the reason when the line is refused; boEnde after M2/M30.
   bool boZeile(std::string_view s, int32_t iZeile, TGFehlerMeldung& f, bool& boEnde);
-  // A plain line read ahead: 1 taken, 0 refused (reason set), -1 the modes in
-  // force need the full reader (nothing changed yet): boZeile then takes it.
-  int iVorgelesen(const TGSchlicht& r, int32_t iZeile, TGFehlerMeldung& f) {
-    iZeile_ = iZeile;
-    return iSchlichteBewegung(r, f);
-  }
+  // Lines n.. up to nEnde read ahead (a[0] is line n), taken while each is a
+  // plain line the modes in force let through: the first line not taken,
+  // which boZeile then takes, or which was refused (boAbgelehnt, reason in f).
+  int32_t iVorgelesene(const TGSchlicht* a, int32_t n, int32_t nEnde, TGFehlerMeldung& f, bool& boAbgelehnt);
 
  private:
   const TGcodeGrenzen& g_;

@@ -1,9 +1,9 @@
 // Plain lines read ahead on other threads, block by block, in a ring of
 // buffers that the reader hands back as it goes (gcode_vorlesen.h).
 //
-// With 8 threads and blocks of 16,384 lines the ring holds 18 blocks: a
-// 1,000,000-line job (61 blocks) keeps at most 18 x 16,384 x 40 bytes, about
-// 12 MB, of records at once. A thread takes the next block in line order
+// With 8 threads and blocks of 8,192 lines the ring holds 18 blocks: a
+// 1,000,000-line job (123 blocks) keeps at most 18 x 8,192 x 40 bytes, about
+// 6 MB, of records at once. A thread takes the next block in line order
 // (iNaechster_), waits until the buffer that block goes into is handed back,
 // reads the block's lines, and marks the buffer with the block's number; the
 // reader waits for that mark before it takes the block's lines.
@@ -39,8 +39,10 @@ TGVorleser::TGVorleser(const TZeilenQuelle& Zeile, int32_t iZeilen, std::string_
   }
   const size_t iPuffer = static_cast<size_t>(std::min(iBloecke_, 2 * iFaeden + 2));
   aPuffer_ = std::vector<TPuffer>(iPuffer);
+  // Not written here: the pages fault in on the threads that fill them, not
+  // on the reader's thread.
   for (size_t b = 0; b < iPuffer; ++b) {
-    aPuffer_[b].a.resize(static_cast<size_t>(iBlockZeilen_));
+    aPuffer_[b].a = std::make_unique_for_overwrite<TGSchlicht[]>(static_cast<size_t>(iBlockZeilen_));
     aPuffer_[b].iFreiAb.store(static_cast<int32_t>(b));
   }
   try {
@@ -90,8 +92,8 @@ void TGVorleser::Lies() {
     for (int32_t v = p.iFreiAb.load(std::memory_order_acquire); v < k; v = p.iFreiAb.load(std::memory_order_acquire))
       p.iFreiAb.wait(v);
     if (boHalt_.load()) return;
-    if (!boLiesBlock(k, p.a.data()))
-      for (TGSchlicht& r : p.a) r.boDa = false;
+    if (!boLiesBlock(k, p.a.get()))
+      for (int32_t i = 0; i < iBlockZeilen_; ++i) p.a[static_cast<size_t>(i)].boDa = false;
     p.iFertig.store(k, std::memory_order_release);
     p.iFertig.notify_all();
   }
@@ -135,7 +137,7 @@ void TGVorleser::NaechsterBlock(int32_t n) {
   TPuffer& p = aPuffer_[static_cast<size_t>(iBlock_ % iPuffer)];
   for (int32_t v = p.iFertig.load(std::memory_order_acquire); v < iBlock_; v = p.iFertig.load(std::memory_order_acquire))
     p.iFertig.wait(v);
-  pBlock_ = p.a.data();
+  pBlock_ = p.a.get();
   iBlockAnfang_ = iBlock_ * iBlockZeilen_;
   iBlockEnde_ = std::min(iBlockAnfang_ + iBlockZeilen_, iZeilen_);
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -16,19 +17,20 @@ class TGVorleser {
  public:
   // sText: the whole text the lines of Zeile are views into, "\r\n" between
   // lines (the memo's form). Reads nothing ahead for a small job, without the
-  // text, or where no thread can be had; pZeile then gives nullptr throughout.
+  // text, or where no thread can be had; pAb then gives nullptr throughout.
   TGVorleser(const TZeilenQuelle& Zeile, int32_t iZeilen, std::string_view sText, const TGLeseArt& art);
   // Stops the threads (a refusal or an M2 ends the reading early) and waits for them.
   ~TGVorleser();
   TGVorleser(const TGVorleser&) = delete;
   TGVorleser& operator=(const TGVorleser&) = delete;
 
-  // Line n read ahead, or nullptr: the full reader takes it. Lines are asked
-  // for in order, each once.
-  const TGSchlicht* pZeile(int32_t n) {
+  // The records of lines n up to nEnde (the end of n's block), or nullptr: the
+  // full reader takes line n. Asked for in line order; a record's boDa says
+  // whether that line was read ahead.
+  const TGSchlicht* pAb(int32_t n, int32_t& nEnde) {
     if (n >= iBlockEnde_) NaechsterBlock(n);
-    const TGSchlicht* p = pBlock_ ? &pBlock_[n - iBlockAnfang_] : nullptr;
-    return p && p->boDa ? p : nullptr;
+    nEnde = iBlockEnde_;
+    return pBlock_ ? &pBlock_[n - iBlockAnfang_] : nullptr;
   }
 
  private:
@@ -36,7 +38,7 @@ class TGVorleser {
   // the first block that may be read into them (the one W blocks after the
   // last one taken out of them).
   struct TPuffer {
-    std::vector<TGSchlicht> a;
+    std::unique_ptr<TGSchlicht[]> a;
     std::atomic<int32_t> iFertig{-1};
     std::atomic<int32_t> iFreiAb{0};
   };
