@@ -544,12 +544,13 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
   TGFehlerMeldung f{TGGrund::unlesbar, ""};
   // About one step a line; arcs add more, comments fewer.
   job.aSchritte.reserve(std::min(static_cast<size_t>(std::max(iZeilen, 0)) + 2, ciGcodeMaxSchritte));
-  // The threads first: the faulting in below holds the address space's lock
-  // for 1 MB at a time, and each new thread's stack must wait for it (8
-  // threads took 3 to 5 ms so).
-  TGVorleser vorleser(Zeile, iZeilen, sText, art);
-  // The step list's pages are faulted in ahead while the lines are read.
-  const TVorbelegung vorbelegung(job.aSchritte.data(), job.aSchritte.capacity() * sizeof(TGSchritt));
+  // The step list's pages are faulted in ahead while the lines are read (4 KB
+  // pages, 1,000,000 lines: 40 MB, about 30 ms of faults): by the threads
+  // that read ahead, each its block's part, else on a thread of its own.
+  TGVorleser vorleser(Zeile, iZeilen, sText, art, job.aSchritte.data(), sizeof(TGSchritt),
+                      job.aSchritte.capacity() * sizeof(TGSchritt));
+  const TVorbelegung vorbelegung(vorleser.boLiestVor() ? nullptr : job.aSchritte.data(),
+                                 job.aSchritte.capacity() * sizeof(TGSchritt));
   // Every job starts by lifting the tool to the safety height where it stands.
   job.aSchritte.push_back(TGSchritt{0, 0, grenzen.reSicherHoehe, 0, 0, TGArt::Eil, cbyGZ, 0, false});
   for (int32_t n = 0; n < iZeilen; ++n) {

@@ -6,7 +6,7 @@
 // 6 MB, of records at once. A thread takes the next block in line order
 // (iNaechster_), waits until the buffer that block goes into is handed back,
 // reads the block's lines, and marks the buffer with the block's number; the
-// reader waits for that mark before it takes the block's lines.
+// reader takes the block's lines once it finds that mark.
 #include "job/gcode_vorlesen.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "job/gcode_zeile.h"
+#include "platform/prefault.h"
 
 namespace {
 
@@ -26,8 +27,14 @@ constexpr int ciFaedenMax = 8;
 
 }  // namespace
 
-TGVorleser::TGVorleser(const TZeilenQuelle& Zeile, int32_t iZeilen, std::string_view sText, const TGLeseArt& art)
-    : sText_(sText), iZeilen_(iZeilen), iBlockZeilen_(std::max(art.iBlockZeilen, 1)) {
+TGVorleser::TGVorleser(const TZeilenQuelle& Zeile, int32_t iZeilen, std::string_view sText, const TGLeseArt& art,
+                       void* pSchritte, size_t luSchritt, size_t luSchritte)
+    : sText_(sText),
+      iZeilen_(iZeilen),
+      iBlockZeilen_(std::max(art.iBlockZeilen, 1)),
+      pSchritte_(pSchritte),
+      luSchritt_(luSchritt),
+      luSchritte_(luSchritte) {
   const int iFaeden =
       art.iFaeden >= 0 ? art.iFaeden : std::min(ciFaedenMax, static_cast<int>(std::thread::hardware_concurrency()) - 1);
   const int32_t iAb = art.iFaeden >= 0 ? 2 * iBlockZeilen_ : ciVorlesenAb;
@@ -56,9 +63,12 @@ TGVorleser::~TGVorleser() { Halt(); }
 
 void TGVorleser::Halt() {
   boHalt_.store(true);
+  // Out of both waits: the reader reads no more records.
   for (TPuffer& p : aPuffer_) {
     p.iFreiAb.store(INT32_MAX);
     p.iFreiAb.notify_all();
+    p.iFertig.store(INT32_MAX);
+    p.iFertig.notify_all();
   }
   for (std::thread& t : aFaeden_) t.join();
   aFaeden_.clear();
@@ -89,9 +99,15 @@ void TGVorleser::Lies() {
     const int32_t k = iNaechster_.fetch_add(1);
     if (k >= iBloecke_ || boHalt_.load()) return;
     TPuffer& p = aPuffer_[static_cast<size_t>(k % iPuffer)];
+    // The reader is past the block before in this buffer, and so is the thread
+    // that filled it (the reader may have read that block itself).
     for (int32_t v = p.iFreiAb.load(std::memory_order_acquire); v < k; v = p.iFreiAb.load(std::memory_order_acquire))
       p.iFreiAb.wait(v);
+    for (int32_t v = p.iFertig.load(std::memory_order_acquire); v < k - iPuffer;
+         v = p.iFertig.load(std::memory_order_acquire))
+      p.iFertig.wait(v);
     if (boHalt_.load()) return;
+    BelegeSchritteVor(k);
     if (!boLiesBlock(k, p.a.get()))
       for (int32_t i = 0; i < iBlockZeilen_; ++i) p.a[static_cast<size_t>(i)].boDa = false;
     p.iFertig.store(k, std::memory_order_release);
@@ -120,24 +136,41 @@ bool TGVorleser::boLiesBlock(int32_t k, TGSchlicht* a) {
   return p == e;
 }
 
-// The reader is done with the block it was in: hand its buffer back, and wait
-// for the block of line n.
+// The step list's part for block k's lines (one step a line, after the
+// job's first lift), faulted in by the thread that reads the block: spread
+// over the threads, the faults keep ahead of the reader, where one thread of
+// their own (about 30 ms for 1,000,000 lines) no longer did.
+void TGVorleser::BelegeSchritteVor(int32_t k) {
+  if (!pSchritte_) return;
+  const size_t luAb = (static_cast<size_t>(k) * static_cast<size_t>(iBlockZeilen_) + 1) * luSchritt_;
+  if (luAb >= luSchritte_) return;
+  const size_t lu = std::min(static_cast<size_t>(iBlockZeilen_) * luSchritt_, luSchritte_ - luAb);
+  BelegeVor(static_cast<char*>(pSchritte_) + luAb, lu);
+}
+
+// Line n's block, past the one the reader was in (its buffer goes back). A
+// block not read yet is not waited for: the reader reads line n itself and
+// looks again at the next line, so that threads kept from running on a busy
+// machine never make it slower than reading alone.
 void TGVorleser::NaechsterBlock(int32_t n) {
   pBlock_ = nullptr;
   iBlockEnde_ = INT32_MAX;
   if (iBloecke_ == 0) return;
   const auto iPuffer = static_cast<int32_t>(aPuffer_.size());
-  if (iBlock_ >= 0) {
+  const int32_t k = n / iBlockZeilen_;
+  if (k != iBlock_ && iBlock_ >= 0) {
     TPuffer& alt = aPuffer_[static_cast<size_t>(iBlock_ % iPuffer)];
     alt.iFreiAb.store(iBlock_ + iPuffer, std::memory_order_release);
     alt.iFreiAb.notify_all();
   }
-  iBlock_ = n / iBlockZeilen_;
-  if (iBlock_ >= iBloecke_) return;
-  TPuffer& p = aPuffer_[static_cast<size_t>(iBlock_ % iPuffer)];
-  for (int32_t v = p.iFertig.load(std::memory_order_acquire); v < iBlock_; v = p.iFertig.load(std::memory_order_acquire))
-    p.iFertig.wait(v);
+  iBlock_ = k;
+  if (k >= iBloecke_) return;
+  iBlockAnfang_ = k * iBlockZeilen_;
+  TPuffer& p = aPuffer_[static_cast<size_t>(k % iPuffer)];
+  if (p.iFertig.load(std::memory_order_acquire) < k) {
+    iBlockEnde_ = n + 1;
+    return;
+  }
   pBlock_ = p.a.get();
-  iBlockAnfang_ = iBlock_ * iBlockZeilen_;
   iBlockEnde_ = std::min(iBlockAnfang_ + iBlockZeilen_, iZeilen_);
 }

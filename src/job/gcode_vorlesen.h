@@ -18,15 +18,20 @@ class TGVorleser {
   // sText: the whole text the lines of Zeile are views into, "\r\n" between
   // lines (the memo's form). Reads nothing ahead for a small job, without the
   // text, or where no thread can be had; pAb then gives nullptr throughout.
-  TGVorleser(const TZeilenQuelle& Zeile, int32_t iZeilen, std::string_view sText, const TGLeseArt& art);
+  // pSchritte: the step list's memory (luSchritte bytes, luSchritt a step),
+  // which the threads fault in as they go; nullptr: not theirs.
+  TGVorleser(const TZeilenQuelle& Zeile, int32_t iZeilen, std::string_view sText, const TGLeseArt& art,
+             void* pSchritte = nullptr, size_t luSchritt = 0, size_t luSchritte = 0);
+  // Lines are read ahead (the threads run).
+  bool boLiestVor() const { return iBloecke_ > 0; }
   // Stops the threads (a refusal or an M2 ends the reading early) and waits for them.
   ~TGVorleser();
   TGVorleser(const TGVorleser&) = delete;
   TGVorleser& operator=(const TGVorleser&) = delete;
 
   // The records of lines n up to nEnde (the end of n's block), or nullptr: the
-  // full reader takes line n. Asked for in line order; a record's boDa says
-  // whether that line was read ahead.
+  // full reader takes line n (not read ahead, or not yet). Asked for in line
+  // order; a record's boDa says whether that line was read ahead.
   const TGSchlicht* pAb(int32_t n, int32_t& nEnde) {
     if (n >= iBlockEnde_) NaechsterBlock(n);
     nEnde = iBlockEnde_;
@@ -46,6 +51,8 @@ class TGVorleser {
   std::string_view sText_;
   int32_t iZeilen_ = 0;
   int32_t iBlockZeilen_ = 0;
+  void* pSchritte_ = nullptr;
+  size_t luSchritt_ = 0, luSchritte_ = 0;
   int32_t iBloecke_ = 0;
   std::vector<size_t> aluBlockAb_;  // the text offset where each block begins, and the end
   std::vector<TPuffer> aPuffer_;
@@ -60,6 +67,7 @@ class TGVorleser {
   bool boTextStimmt(const TZeilenQuelle& Zeile);
   void Lies();
   bool boLiesBlock(int32_t k, TGSchlicht* a);
+  void BelegeSchritteVor(int32_t k);
   void NaechsterBlock(int32_t n);
   void Halt();
 };

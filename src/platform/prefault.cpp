@@ -16,6 +16,17 @@ constexpr uintptr_t cluSeite = 4096;
 
 }  // namespace
 
+void BelegeVor(void* p, size_t lu) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  const uintptr_t luAnfang = (reinterpret_cast<uintptr_t>(p) + cluSeite - 1) & ~(cluSeite - 1);
+  const uintptr_t luEnde = (reinterpret_cast<uintptr_t>(p) + lu) & ~(cluSeite - 1);
+  if (p != nullptr && luEnde > luAnfang) ::madvise(reinterpret_cast<void*>(luAnfang), luEnde - luAnfang, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)lu;
+#endif
+}
+
 TVorbelegung::TVorbelegung(void* p, size_t lu) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (p == nullptr || lu < cluAb) return;
@@ -23,12 +34,6 @@ TVorbelegung::TVorbelegung(void* p, size_t lu) {
   // with other data, which faulting in would not harm but need not be done.
   const uintptr_t luAnfang = (reinterpret_cast<uintptr_t>(p) + cluSeite - 1) & ~(cluSeite - 1);
   const uintptr_t luEnde = (reinterpret_cast<uintptr_t>(p) + lu) & ~(cluSeite - 1);
-#if defined(MADV_HUGEPAGE)
-  // Filled whole, so 2 MB pages where the system gives them: a fault each
-  // 2 MB instead of each 4 KB (40 MB: 20 faults, not 10,000). A refusal
-  // leaves the small pages.
-  ::madvise(reinterpret_cast<void*>(luAnfang), luEnde - luAnfang, MADV_HUGEPAGE);
-#endif
   try {
     t_ = std::thread([this, luAnfang, luEnde] {
       for (uintptr_t a = luAnfang; a < luEnde && !boHalt_.load(std::memory_order_relaxed); a += cluStueck) {

@@ -9,6 +9,11 @@
 #include <cstddef>
 #include <thread>
 
+// The same at once, on the caller's thread, for the whole pages inside
+// [p, p + lu); nothing where the system cannot do it. Threads that share
+// the filling of a block can so share its faults.
+void BelegeVor(void* p, size_t lu);
+
 class TVorbelegung {
  public:
   TVorbelegung() = default;
