@@ -27,6 +27,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sched.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +48,15 @@ constexpr uint64_t cLangsteWarteMicros = 100000;  // poll at least this often
 // one. So the tool sleeps only up to this long before its next own event and
 // waits the rest awake: woken 0.3 ms early, it still wrote a move's end
 // report 0.34-0.37 ms late on average here (load 8), 1 ms early 0.05-0.15 ms.
-// Never after a write: the pty hands the bytes on in a kernel worker on this
-// CPU, which a busy loop here kept waiting about 1 ms.
+// Not in a plain busy loop after a write: the pty hands the bytes on in a
+// kernel worker on this CPU, which such a loop kept waiting about 1 ms.
 constexpr uint64_t cWachVorMicros = 1000;
+// After a move's end report the program's next command comes within a few
+// tenths of a millisecond; asleep in ppoll, the tool took it 0.08 ms after
+// the program's write, awake 0.03 ms (5 ms moves: wall / busy 1.058-1.062 to
+// 1.046-1.047). It stays awake that long, yielding at each turn so that the
+// kernel worker handing on the report it just wrote runs first.
+constexpr uint64_t cWachNachMicros = 600;
 constexpr size_t cPuffer = 256;
 
 volatile sig_atomic_t boEnde = 0;
@@ -197,6 +205,7 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, const TOptionen& opt)
   uint64_t luStart = clock.NowMicros();
   bool boStillstandFaellig = opt.luStillstandMs > 0;
   char acPuffer[cPuffer];
+  uint64_t luWachBis = 0;
   while (!boEnde) {
     if (boStillstandFaellig && clock.NowMicros() - luStart >= opt.luStillstandAbMs * 1000) {
       box.Stillstand(opt.luStillstandMs * 1000);
@@ -204,7 +213,11 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, const TOptionen& opt)
       if (boLog) std::fprintf(stderr, "stall for %llu ms\n", static_cast<unsigned long long>(opt.luStillstandMs));
     }
     struct pollfd p {pty.iMaster, POLLIN, 0};
-    const timespec warte = WarteZeit(box, clock);
+    timespec warte = WarteZeit(box, clock);
+    if (clock.NowMicros() < luWachBis) {
+      warte = timespec{0, 0};
+      sched_yield();
+    }
     int iBereit = ppoll(&p, 1, &warte, nullptr);
     if (iBereit < 0 && errno != EINTR) return 1;
     if (iBereit > 0 && (p.revents & POLLIN)) {
@@ -219,6 +232,7 @@ int iDiene(TPtyBox& pty, TBoxSim& box, SteadyClock& clock, const TOptionen& opt)
     size_t n = box.iSende(acPuffer, sizeof acPuffer);
     Protokolliere(boLog, clock.NowMicros() - luStart, "<", acPuffer, n);
     if (!boSchreibeAlles(pty.iMaster, acPuffer, n, boLog)) return 1;
+    if (n > 0 && std::memchr(acPuffer, 'p', n) != nullptr) luWachBis = clock.NowMicros() + cWachNachMicros;
     if (opt.boFahrten && std::memchr(acPuffer, 'p', n) != nullptr)
       std::fprintf(stderr, "wrote p %llu\n", static_cast<unsigned long long>(clock.NowMicros()));
   }

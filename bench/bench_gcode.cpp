@@ -5,14 +5,13 @@
 // emulation's run. Reported as lines per second.
 //
 // The G-code text's lines are all plain moves, so the load goes through the
-// reader's short path for moves (read by the plain-line path, straight to the step);
-// BM_GcodeLesen is that path alone. A shared machine, median of 5 (old: the
-// full word table for every line): the reader 97 ms to 70 ms, load and
-// preview 124 ms to 84 ms, load and emulation 140 ms to 111 ms, the preview
-// once read 14.2 ms to 10.1 ms; HPGL's load and preview took 14-15 ms on the
-// same runs. The G-code load still reads the whole text into steps before
-// anything is drawn (a refusal comes first), which HPGL's does not: that
-// reading, not the preview, is the difference.
+// reader's short path for moves (read by the plain-line path, straight to the
+// step), and with the whole text at hand, as the window's memo gives it, the
+// lines are read ahead on the other cores; BM_GcodeLesen is the reader alone,
+// both ways. The G-code load reads the whole text into steps before anything
+// is drawn (a refusal comes first), which HPGL's does not, and its text is
+// twice as long a move: that reading, not the preview, is the difference in
+// load and preview. Figures: the design page and the closing notes.
 #include <benchmark/benchmark.h>
 
 #include "job/gcode.h"
