@@ -547,10 +547,9 @@ TGcodeJob LeseGcode(const TZeilenQuelle& Zeile, int32_t iZeilen, const TGcodeGre
   // The step list's pages are faulted in ahead while the lines are read (4 KB
   // pages, 1,000,000 lines: 40 MB, about 30 ms of faults): by the threads
   // that read ahead, each its block's part, else on a thread of its own.
-  TGVorleser vorleser(Zeile, iZeilen, sText, art, job.aSchritte.data(), sizeof(TGSchritt),
-                      job.aSchritte.capacity() * sizeof(TGSchritt));
-  const TVorbelegung vorbelegung(vorleser.boLiestVor() ? nullptr : job.aSchritte.data(),
-                                 job.aSchritte.capacity() * sizeof(TGSchritt));
+  const size_t luSchritte = job.aSchritte.capacity() * sizeof(TGSchritt);
+  TGVorleser vorleser(Zeile, iZeilen, sText, art, job.aSchritte.data(), sizeof(TGSchritt), luSchritte);
+  const TVorbelegung vorbelegung(vorleser.boLiestVor() ? nullptr : job.aSchritte.data(), luSchritte);
   // Every job starts by lifting the tool to the safety height where it stands.
   job.aSchritte.push_back(TGSchritt{0, 0, grenzen.reSicherHoehe, 0, 0, TGArt::Eil, cbyGZ, 0, false});
   for (int32_t n = 0; n < iZeilen; ++n) {

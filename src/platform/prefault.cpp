@@ -14,13 +14,23 @@ namespace {
 constexpr size_t cluStueck = size_t{1} << 20;
 constexpr uintptr_t cluSeite = 4096;
 
+// The whole pages inside [p, p + lu): the pages at its ends may be shared with
+// other data, which faulting in would not harm but need not be done.
+struct TSeiten {
+  uintptr_t luAnfang, luEnde;
+};
+TSeiten SeitenIn(void* p, size_t lu) {
+  const auto lu0 = reinterpret_cast<uintptr_t>(p);
+  return {(lu0 + cluSeite - 1) & ~(cluSeite - 1), (lu0 + lu) & ~(cluSeite - 1)};
+}
+
 }  // namespace
 
 void BelegeVor(void* p, size_t lu) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  const uintptr_t luAnfang = (reinterpret_cast<uintptr_t>(p) + cluSeite - 1) & ~(cluSeite - 1);
-  const uintptr_t luEnde = (reinterpret_cast<uintptr_t>(p) + lu) & ~(cluSeite - 1);
-  if (p != nullptr && luEnde > luAnfang) ::madvise(reinterpret_cast<void*>(luAnfang), luEnde - luAnfang, MADV_POPULATE_WRITE);
+  const auto [luAnfang, luEnde] = SeitenIn(p, lu);
+  if (p != nullptr && luEnde > luAnfang)
+    ::madvise(reinterpret_cast<void*>(luAnfang), luEnde - luAnfang, MADV_POPULATE_WRITE);
 #else
   (void)p;
   (void)lu;
@@ -30,13 +40,11 @@ void BelegeVor(void* p, size_t lu) {
 TVorbelegung::TVorbelegung(void* p, size_t lu) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (p == nullptr || lu < cluAb) return;
-  // Whole pages inside the block only: the pages at its ends may be shared
-  // with other data, which faulting in would not harm but need not be done.
-  const uintptr_t luAnfang = (reinterpret_cast<uintptr_t>(p) + cluSeite - 1) & ~(cluSeite - 1);
-  const uintptr_t luEnde = (reinterpret_cast<uintptr_t>(p) + lu) & ~(cluSeite - 1);
+  const TSeiten seiten = SeitenIn(p, lu);
   try {
-    t_ = std::thread([this, luAnfang, luEnde] {
-      for (uintptr_t a = luAnfang; a < luEnde && !boHalt_.load(std::memory_order_relaxed); a += cluStueck) {
+    t_ = std::thread([this, seiten] {
+      const uintptr_t luEnde = seiten.luEnde;
+      for (uintptr_t a = seiten.luAnfang; a < luEnde && !boHalt_.load(std::memory_order_relaxed); a += cluStueck) {
         const size_t n = std::min<uintptr_t>(cluStueck, luEnde - a);
         // Older kernels refuse the advice (EINVAL): the block then faults as it is written.
         if (::madvise(reinterpret_cast<void*>(a), n, MADV_POPULATE_WRITE) != 0) return;
@@ -59,12 +67,12 @@ TVorbelegung::~TVorbelegung() {
 TVorlauf::TVorlauf(void* p, size_t lu) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   if (p == nullptr || lu < TVorbelegung::cluAb) return;
-  const uintptr_t luAnfang = (reinterpret_cast<uintptr_t>(p) + cluSeite - 1) & ~(cluSeite - 1);
-  const uintptr_t luEnde = (reinterpret_cast<uintptr_t>(p) + lu) & ~(cluSeite - 1);
+  const TSeiten seiten = SeitenIn(p, lu);
   const uintptr_t luBasis = reinterpret_cast<uintptr_t>(p);
   try {
-    t_ = std::thread([this, luAnfang, luEnde, luBasis] {
-      uintptr_t a = luAnfang;
+    t_ = std::thread([this, seiten, luBasis] {
+      const uintptr_t luEnde = seiten.luEnde;
+      uintptr_t a = seiten.luAnfang;
       while (a < luEnde) {
         // Read before the halt: a stand that includes the destructor's bump shows its halt too.
         const size_t luStand = luGeschrieben_.load(std::memory_order_acquire);
